@@ -13,7 +13,7 @@ class C3DMath;
 class CTimerFactor;
 class CParam;
 class CWorld;
-class CObjectBase;
+class CPlatformModule;
 struct ModuleDescriptor;
 struct ModuleRegistration;
 struct GameData;
@@ -23,8 +23,8 @@ inline constexpr int kKeyCount = 101;      // entries of the key table
 inline constexpr int kModuleKinds = 4;     // 3D, audio, input, network
 inline constexpr int kRandomStateSize = 624;
 
-using ModuleCreate = CObjectBase* (*)(SharedInfos* shared);
-using ModuleDestroy = void (*)(CObjectBase* instance);
+using ModuleCreate = CPlatformModule* (*)(SharedInfos* shared);
+using ModuleDestroy = void (*)(CPlatformModule* instance);
 
 struct SelectedModule {
   const ModuleDescriptor* m_pDescriptor;  // null when nothing is chosen

@@ -110,6 +110,24 @@ Result ReadPng(ImageSource* source, DecodedImage* out, SharedInfos* shared) {
   return r;
 }
 
+namespace {
+
+Result Encode(png_structp png, png_infop info, png_bytep* rows, std::FILE* file, const DecodedImage& image,
+              int colourType) {
+  if (setjmp(png_jmpbuf(png))) return eFailed;
+  png_set_write_fn(png, file, WriteToFile, FlushFile);
+  png_set_IHDR(png, info, image.m_Width, image.m_Height, 8, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t stride = static_cast<size_t>(image.m_Width) * (image.m_BitsPerPixel / 8u);
+  for (u32 i = 0; i < image.m_Height; ++i) rows[i] = image.m_pPixels + i * stride;
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return eOK;
+}
+
+}  // namespace
+
 Result WritePng(std::FILE* file, const DecodedImage& image) {
   int colourType;
   switch (image.m_BitsPerPixel) {
@@ -126,18 +144,7 @@ Result WritePng(std::FILE* file, const DecodedImage& image) {
   png_infop info = png_create_info_struct(png);
   png_infop endInfo = png_create_info_struct(png);
   png_bytep* rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * image.m_Height));
-  Result r = eFailed;
-  if (info && endInfo && rows && setjmp(png_jmpbuf(png)) == 0) {
-    png_set_write_fn(png, file, WriteToFile, FlushFile);
-    png_set_IHDR(png, info, image.m_Width, image.m_Height, 8, colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const size_t stride = static_cast<size_t>(image.m_Width) * (image.m_BitsPerPixel / 8u);
-    for (u32 i = 0; i < image.m_Height; ++i) rows[i] = image.m_pPixels + i * stride;
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    r = eOK;
-  }
+  const Result r = info && endInfo && rows ? Encode(png, info, rows, file, image, colourType) : eFailed;
   std::free(rows);
   png_destroy_info_struct(png, &endInfo);
   png_destroy_write_struct(&png, &info);

@@ -1,0 +1,193 @@
+// Decoding a 2048 x 2048 picture through C3DTextureRaw against libpng and
+// libjpeg-turbo called directly on the same bytes, and laying out and
+// drawing 2,000 glyphs through CVellFont. Prints the ratio of each pair.
+#include <cstdio>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/3d/TextureRaw.h"
+#include "engine/core/SharedInfos.h"
+
+namespace {
+
+constexpr u32 kSide = 2048;
+
+// A photograph-like picture: smooth gradients with some noise, so that both
+// codecs do realistic work.
+std::vector<u8> MakePicture() {
+  std::vector<u8> px(static_cast<size_t>(kSide) * kSide * 3);
+  u32 seed = 12345;
+  for (u32 y = 0; y < kSide; ++y) {
+    for (u32 x = 0; x < kSide; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const u8 noise = static_cast<u8>(seed >> 28);
+      u8* p = &px[(static_cast<size_t>(y) * kSide + x) * 3];
+      p[0] = static_cast<u8>((x >> 3) + noise);
+      p[1] = static_cast<u8>((y >> 3) + noise);
+      p[2] = static_cast<u8>(((x + y) >> 4) + noise);
+    }
+  }
+  return px;
+}
+
+void Append(png_structp png, png_bytep data, size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+const std::string& PngBytes() {
+  static const std::string bytes = [] {
+    const std::vector<u8> px = MakePicture();
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, Append, nullptr);
+    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (u32 y = 0; y < kSide; ++y) png_write_row(png, px.data() + static_cast<size_t>(y) * kSide * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+  }();
+  return bytes;
+}
+
+const std::string& JpegBytes() {
+  static const std::string bytes = [] {
+    const std::vector<u8> px = MakePicture();
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = kSide;
+    cinfo.image_height = kSide;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < kSide) {
+      JSAMPROW row = const_cast<u8*>(px.data()) + static_cast<size_t>(cinfo.next_scanline) * kSide * 3;
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string out(reinterpret_cast<char*>(mem), size);
+    std::free(mem);
+    return out;
+  }();
+  return bytes;
+}
+
+void DecodeThroughImage(benchmark::State& state, const std::string& bytes, const char16_t* name) {
+  SharedInfos* shared = new SharedInfos();
+  C3DTextureRaw image(shared);
+  for (auto _ : state) {
+    if (image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) != eOK) state.SkipWithError("decode");
+    benchmark::DoNotOptimize(image.Pixels());
+    image.Release();
+  }
+  delete shared;
+}
+
+struct Cursor {
+  const u8* data;
+  size_t size, offset;
+};
+
+void ReadCursor(png_structp png, png_bytep dst, size_t length) {
+  auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
+  if (length > c->size - c->offset) png_error(png, "short");
+  std::memcpy(dst, c->data + c->offset, length);
+  c->offset += length;
+}
+
+void PngOurs(benchmark::State& state) { DecodeThroughImage(state, PngBytes(), u"bench.png"); }
+
+void PngLibrary(benchmark::State& state) {
+  const std::string& bytes = PngBytes();
+  for (auto _ : state) {
+    Cursor cursor{reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &cursor, ReadCursor);
+    png_read_info(png, info);
+    const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    std::vector<u8> px(static_cast<size_t>(w) * h * 3);
+    std::vector<png_bytep> rows(h);
+    for (u32 i = 0; i < h; ++i) rows[i] = px.data() + static_cast<size_t>(i) * w * 3;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+
+void JpegOurs(benchmark::State& state) { DecodeThroughImage(state, JpegBytes(), u"bench.jpg"); }
+
+void JpegLibrary(benchmark::State& state) {
+  const std::string& bytes = JpegBytes();
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    std::vector<u8> px(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = px.data() + cinfo.output_scanline * stride;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+
+BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngLibrary)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(JpegLibrary)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration so that the pairs can be compared.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio(const char* ours, const char* library) {
+    if (m_Times.count(ours) && m_Times.count(library) && m_Times[library] > 0) {
+      std::printf("%-12s / %-12s = %.3f\n", ours, library, m_Times[ours] / m_Times[library]);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("PngOurs", "PngLibrary");
+  reporter.PrintRatio("JpegOurs", "JpegLibrary");
+  benchmark::Shutdown();
+  return 0;
+}

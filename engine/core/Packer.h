@@ -22,11 +22,22 @@ struct StaticResource {
   const void* m_pData;   // address of the block
 };
 
-// One entry of the archive's index, built once when the archive opens.
+// One readable entry of an archive, as the index keeps it.
 struct PackerIndexEntry {
-  u32 m_Order;        // position in file order (first match wins)
-  u32 m_DataOffset;   // file offset of the entry's first data byte
-  u32 m_Size;         // data size
+  u32 m_Order;       // position in file order (the first match wins)
+  u32 m_NameOffset;  // start of the folded name in PackerIndex::m_Names
+  u32 m_NameLength;  // bytes, at most kMaxPath
+  u32 m_Size;        // data size
+  u64 m_DataOffset;  // file offset of the entry's first data byte
+};
+
+// Built once when the archive opens: the names unscrambled and folded to
+// lower case, the entries sorted by name, so the entries a wanted name
+// matches (those that begin with it) form one range of the sorted table.
+struct PackerIndex {
+  std::FILE* m_File = nullptr;              // the archive this index was built for
+  std::vector<char> m_Names;                // folded names back to back, no terminators
+  std::vector<PackerIndexEntry> m_Entries;  // sorted by name, then by file order
 };
 
 // One open archive and the entry last found in it.
@@ -36,11 +47,7 @@ struct PackerEntry {
   char16_t m_Path[kMaxPath] = {};      // the archive's path
   u32 m_EntrySize = 0;                 // data size of the entry last found
   char16_t m_EntryName[kMaxPath] = {}; // the name asked for when the entry was last found
-  // Index of the readable entries: names unscrambled and folded to lower
-  // case, sorted by name; lookups keep the first-match and prefix rules.
-  std::vector<char> m_IndexNames;              // all names, each terminated by 0
-  std::vector<u32> m_IndexNameOffsets;         // start of each sorted entry's name
-  std::vector<PackerIndexEntry> m_IndexEntries;  // sorted with m_IndexNameOffsets
+  PackerIndex m_Index;                 // built by OpenPacker
 };
 
 using StaticLookup = Result (*)(const char16_t* name, StaticResource* out);
@@ -51,11 +58,24 @@ using PackerLookup = Result (*)(const char16_t* name, PackerEntry* packer);
 // archive writer in tools/.
 inline constexpr u32 kPackerNameKey = 0x5A3C96E1u;
 
+// A name byte as lookups compare it: ASCII capitals folded to small letters.
+inline constexpr char FoldPackerNameByte(u8 c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+// Scrambles or unscrambles (the same operation) an entry name in place.
+void ScramblePackerName(u8* bytes, u32 length);
+
 // Opens an archive "rb" and builds its index. eMissingFile when it cannot
-// be opened. An archive that ends inside an entry keeps the entries before.
+// be opened or its path does not fit; eOutOfMemory when the index cannot be
+// built. The sequence of entries ends at the end of the file, at a name
+// length over kMaxPath, or at an entry that is not all there (a cut header
+// or name, or data running past the end): the entries before stay readable.
 Result OpenPacker(PackerEntry* packer, const char16_t* path, u32 baseOffset);
 void ClosePacker(PackerEntry* packer);
 
-// 0 when found: the archive is positioned at the entry's data and the entry
-// size and the wanted name are stored. eFailed otherwise.
+// eOK when found: the archive is positioned at the entry's first data byte
+// and the entry size and the wanted name are stored. eFailed otherwise.
+// The first entry in file order whose name begins with the wanted name
+// wins; letters compare case-insensitively (ASCII), the wanted name is
+// narrowed to the low byte of each unit. An archive opened without
+// OpenPacker is indexed on its first lookup.
 Result FindPackerEntry(const char16_t* name, PackerEntry* packer);

@@ -88,3 +88,45 @@ u32 WordWrapGlyphText(const GlyphTableView& glyphs, f32 sx, const char16_t* sour
   destination[out] = 0;
   return out;
 }
+
+CVector3 AlignTextPosition(const CVector3& position, u32 flags, const CVector3& size, bool sceneText,
+                           f32 screenWidth, f32 screenHeight) {
+  CVector3 out = position;
+  if ((flags & kTextAlignMask) == 0) return out;
+  if (sceneText) {
+    if (flags & eTextCenterX) out.x -= size.x / 2;
+    if (flags & eTextCenterY) out.y -= size.y / 2;
+    return out;
+  }
+  f32 w = screenWidth, h = screenHeight;
+  if (flags & eTextQuarterTurn) {
+    w = screenHeight;
+    h = screenWidth;
+  }
+  if (flags & eTextCenterX) {
+    out.x -= size.x / 2;
+  } else if (flags & eTextScreenCenterX) {
+    out.x += (w - size.x) / 2;
+  } else if (flags & eTextScreenRight) {
+    out.x += w - (size.x - size.z);
+  }
+  if (flags & eTextCenterY) {
+    out.y -= size.y / 2;
+  } else if (flags & eTextScreenCenterY) {
+    out.y += (h - size.y) / 2;
+  }
+  return out;
+}
+
+bool HitTestText(const CVector3& size, u32 flags, CVector3* position, const CVector2& pointer, f32 virtualHeight) {
+  const f32 band = (flags & eTextHoverBand) ? 0.75f * size.y : 0.0f;
+  f32 along = pointer.x, across = pointer.y;
+  if (flags & eTextQuarterTurn) {
+    along = virtualHeight - pointer.y;
+    across = pointer.x;
+  }
+  const bool hit = position->x < along && along < position->x + size.x && position->y - band < across &&
+                   across < position->y + size.y + band;
+  if (hit) position->z = 1.0f;
+  return hit;
+}

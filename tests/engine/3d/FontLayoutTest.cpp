@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,102 @@ TEST(FontLayout, WordWrapNeverWritesPastItsCapacity) {
   EXPECT_EQ(std::u16string(out), u"ab\nc");
   EXPECT_EQ(out[5], u'#');
   EXPECT_EQ(WordWrapGlyphText(t.View(), 10, u"ab", out, 0, 20, u' ', nullptr, nullptr), 0u);
+}
+
+TEST(FontLayout, LineQuadsUvAndAdvances) {
+  HandTable t;
+  t.rects[u'b'] = {0.25f, 0.5f, 0.45f, 0.75f};  // 20 units at sx = 10
+  LineStyle style{5.0f, 10.0f, 16.0f, nullptr, 0, false, 600.0f};
+  std::vector<std::pair<char16_t, std::vector<GlyphVertex>>> quads;
+  auto collect = [&quads](char16_t c, const GlyphVertex* q) { quads.push_back({c, std::vector<GlyphVertex>(q, q + 6)}); };
+  f32 x = 100.5f, y = 40.0f;
+  LayoutTextLine(t.View(), u"ab\r\x01\nb", 6, style, &x, &y, collect);
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_FLOAT_EQ(x, 5.0f + 20.0f);  // after the LF the pen restarts at the line start
+  EXPECT_FLOAT_EQ(y, 56.0f);
+  const std::vector<GlyphVertex> expectB = {{110.5f, 40, 0.25f, 0.5f},  {130.5f, 40, 0.45f, 0.5f},
+                                            {110.5f, 56, 0.25f, 0.75f}, {110.5f, 56, 0.25f, 0.75f},
+                                            {130.5f, 40, 0.45f, 0.5f},  {130.5f, 56, 0.45f, 0.75f}};
+  EXPECT_EQ(quads[1].first, u'b');
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(quads[1].second[i].x, expectB[i].x) << i;
+    EXPECT_FLOAT_EQ(quads[1].second[i].y, expectB[i].y) << i;
+    EXPECT_FLOAT_EQ(quads[1].second[i].u, expectB[i].u) << i;
+    EXPECT_FLOAT_EQ(quads[1].second[i].v, expectB[i].v) << i;
+  }
+  EXPECT_FLOAT_EQ(quads[2].second[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(quads[2].second[0].y, 56.0f);
+
+  // Margins widen the quad on every side but not the advance; under the
+  // quarter turn they swap axes and every corner is turned.
+  struct Margin {
+    f32 mx, my;
+  } margins[kGlyphsPerPage] = {};
+  margins[u'a'] = {2.0f, 3.0f};
+  for (const bool turned : {false, true}) {
+    LineStyle m{0.0f, 10.0f, 16.0f, margins, sizeof(Margin), turned, 600.0f};
+    quads.clear();
+    x = 50.0f;
+    y = 20.0f;
+    LayoutTextLine(t.View(), u"a", 1, m, &x, &y, collect);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(x, 60.0f);
+    const f32 mx = turned ? 3.0f : 2.0f, my = turned ? 2.0f : 3.0f;
+    const GlyphVertex& tl = quads[0].second[0];
+    const GlyphVertex& br = quads[0].second[5];
+    const f32 left = 50 - mx, top = 20 - my, right = 60 + mx, bottom = 36 + my;
+    EXPECT_FLOAT_EQ(tl.x, turned ? top : left);
+    EXPECT_FLOAT_EQ(tl.y, turned ? 600 - left : top);
+    EXPECT_FLOAT_EQ(br.x, turned ? bottom : right);
+    EXPECT_FLOAT_EQ(br.y, turned ? 600 - right : bottom);
+  }
+}
+
+TEST(FontLayout, AlignmentFlags) {
+  const CVector3 size{100, 40, 0};
+  const CVector3 at{512, 0, 7};
+  struct Case {
+    u32 flags;
+    bool scene;
+    f32 x, y;
+  } cases[] = {
+      {0, false, 512, 0},
+      {eTextCenterX | eTextScreenCenterY, false, 462, 364},   // screen 1024 x 768
+      {eTextScreenCenterX, false, 512 + 462, 0},
+      {eTextScreenRight, false, 512 + 924, 0},
+      {eTextCenterX | eTextScreenCenterX, false, 462, 0},     // centring on the position wins
+      {eTextScreenCenterX | eTextScreenCenterY | eTextQuarterTurn, false, 512 + 334, 492},
+      {eTextScreenCenterX | eTextCenterY, true, 512, -20},    // scene text: only the centring flags
+      {eTextShadow, false, 512, 0},
+  };
+  for (const Case& c : cases) {
+    const CVector3 p = AlignTextPosition(at, c.flags, size, c.scene, 1024, 768);
+    EXPECT_FLOAT_EQ(p.x, c.x) << std::hex << c.flags;
+    EXPECT_FLOAT_EQ(p.y, c.y) << std::hex << c.flags;
+    EXPECT_EQ(p.z, 7.0f);
+  }
+}
+
+TEST(FontLayout, HitTestIsStrict) {
+  const CVector3 size{100, 20, 0};
+  struct Case {
+    u32 flags;
+    f32 px, py;
+    bool hit;
+  } cases[] = {
+      {0, 50, 15, true},   {0, 10, 15, false},  // exactly on the left edge
+      {0, 110, 15, false}, {0, 50, 10, false},  {0, 50, 30, false},
+      {eTextHoverBand, 50, 44, true},           {eTextHoverBand, 50, 45, false},
+      {eTextHoverBand, 50, -4, true},
+      {eTextQuarterTurn, 20, 600 - 50, true},   // pointer y maps along the text
+      {eTextQuarterTurn, 50, 600 - 50, false},
+  };
+  for (const Case& c : cases) {
+    CVector3 at{10, 10, 0};
+    EXPECT_EQ(HitTestText(size, c.flags, &at, CVector2{c.px, c.py}, 600), c.hit) << c.px << "," << c.py;
+    EXPECT_EQ(at.z, c.hit ? 1.0f : 0.0f);
+  }
+  EXPECT_EQ(HighlightColor(0x80102000u), 0x80FFFF00u);
 }
 
 }  // namespace

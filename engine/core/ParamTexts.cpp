@@ -174,6 +174,25 @@ const char BuiltinMainText[] =
     "[COLLSION_RATIO]\r\n"
     "----------------\r\n"
     "\r\n"
+
+    "////////////////////////////////////////////////////////////////////////////////\r\n"
+    "[TEXTURES]\r\n"
+    "----------\r\n"
+    "SCREENSHOT_FADE_RATIO_SPEED = 0.075\r\n"
+    "\r\n"
+
+    "////////////////////////////////////////////////////////////////////////////////\r\n"
+    "[MAIN_FONT]\r\n"
+    "-----------\r\n"
+    "LOAD_FONT_TYPE                 = 1\r\n"
+    "MAIN_FONT_TTF_FILE_PATH        = fonts/EFFLB.TTF\r\n"
+    "MAIN_FONT_TTF_CHAR_SIZE_REF    = 30\r\n"
+    "MAIN_FONT_TTF_SPACE_SIZE_REF   = 3\r\n"
+    "MAIN_FONT_GLYPH_TEXTURE_PATH   = fonts/EFFLB.TTF.1024x256.30.3.png\r\n"
+    "MAIN_FONT_GLYPH_FILE_PATH      = fonts/EFFLB.TTF.1024x256.30.3.glyph\r\n"
+    "MAIN_FONT_CHARSET_FILE_PATH    = fonts/EFFLB.desktop.charset\r\n"
+    "MAIN_FONT_CHARSET_TEXTURE_PATH = fonts/EFFLB.desktop.%d.png\r\n"
+    "\r\n"
     ;
 
 const u32 BuiltinMainTextSize = sizeof(BuiltinMainText) - 1;

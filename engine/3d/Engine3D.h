@@ -6,6 +6,7 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectBase.h"
+#include "engine/core/PlatformModule.h"
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
 #include "platform/win/Handle.h"
@@ -24,14 +25,15 @@ class C3DContainer;
 class C3DObjectContainer;
 class C3DTextContainer;
 
-class C3DEngine : public CObjectBase {
+// A platform module: the world loads it with the main window and releases it.
+class C3DEngine : public CPlatformModule {
  public:
   explicit C3DEngine(SharedInfos* shared);
   ~C3DEngine() override;  // destroys the six lists, not their contents
 
   // Virtual operations, in slot order.
-  virtual Result Load(HWND window);
-  virtual Result Release();
+  Result Load(HWND window) override;
+  Result Release() override;
   virtual Result SetDisplayMode(HWND window, u16 width, u16 height, u8 fullscreen, u8 colorDepth,
                                 u8 rebuild);
   virtual Result CloseDisplay(u8 rebuild);

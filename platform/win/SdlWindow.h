@@ -1,0 +1,12 @@
+// The SDL window behind a top-level window, for the GL context layer.
+// Only platform code includes this header.
+#pragma once
+
+#include "platform/win/Handle.h"
+
+struct SDL_Window;
+
+// Null for a child window, a window of the dialog or another instance.
+SDL_Window* WinWindowSdl(HWND hwnd);
+// The window of an SDL window id (from an SDL event), or null.
+HWND WinWindowFromSdlId(unsigned int windowId);

@@ -55,7 +55,7 @@ const char16_t* GridFontKey(u32 code) {
   return nullptr;
 }
 
-void ReadGridFontRects(const CParam& param, GlyphRect* rects) {
+f32 ReadGridFontRects(const CParam& param, GlyphRect* rects) {
   const f32 cu = 1.0f / static_cast<f32>(256 / GridCount(param, u"NB_COL"));
   const f32 cv = 1.0f / static_cast<f32>(256 / GridCount(param, u"NB_ROW"));
   char16_t value[kMaxPath];
@@ -72,4 +72,5 @@ void ReadGridFontRects(const CParam& param, GlyphRect* rects) {
     if (c == 0 || r == 0) continue;
     rects[code] = {(c - 1) * cu, (r - 1) * cv, c * cu, r * cv};
   }
+  return cv;
 }

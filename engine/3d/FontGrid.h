@@ -14,4 +14,5 @@ const char16_t* GridFontKey(u32 code);
 // Reads NB_COL and NB_ROW (default 16; values outside 1 to 256 count as 16)
 // and every keyed code's cell into rects (256 entries). A value without '.'
 // or with a column or row that is not a positive number leaves the rect.
-void ReadGridFontRects(const CParam& param, GlyphRect* rects);
+// Returns the cell height in texture coordinates.
+f32 ReadGridFontRects(const CParam& param, GlyphRect* rects);

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dsound/Mmio.h"
+#include "tests/fixtures/TempFolder.h"
+
+namespace {
+
+std::string Le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+// A chunk as written: header, body, pad byte after an odd body.
+std::string Chunk(const std::string& id, const std::string& body) {
+  return id + Le32(static_cast<uint32_t>(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+// A chunk header claiming size bytes whatever follows.
+std::string Header(const std::string& id, uint32_t size) { return id + Le32(size); }
+std::string Riff(const std::string& type, const std::string& chunks) { return Chunk("RIFF", type + chunks); }
+std::string Format16() { return std::string("\x01\x00\x01\x00\x44\xAC\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00", 16); }
+
+constexpr FOURCC kWave = mmioFOURCC('W', 'A', 'V', 'E');
+constexpr FOURCC kFmt = mmioFOURCC('f', 'm', 't', ' ');
+constexpr FOURCC kData = mmioFOURCC('d', 'a', 't', 'a');
+
+class Mmio : public ::testing::Test {
+ protected:
+  HMMIO Open(const std::string& bytes) {
+    tmp.Write("f.wav", bytes);
+    file = mmioOpenW(tmp.WideFile("f.wav").c_str(), nullptr, MMIO_ALLOCBUF | MMIO_READ);
+    return file;
+  }
+  void TearDown() override {
+    if (file) mmioClose(file, 0);
+  }
+  // Copies count bytes the way the wave reader does: straight out of the
+  // I/O buffer, advancing it when it runs dry. Stops at an empty buffer.
+  std::string CopyThroughBuffer(size_t count) {
+    MMIOINFO info{};
+    EXPECT_EQ(mmioGetInfo(file, &info, 0), MMSYSERR_NOERROR);
+    std::string out;
+    while (out.size() < count) {
+      if (info.pchNext == info.pchEndRead) {
+        EXPECT_EQ(mmioAdvance(file, &info, MMIO_READ), MMSYSERR_NOERROR);
+        if (info.pchNext == info.pchEndRead) break;
+      }
+      out += *info.pchNext++;
+    }
+    EXPECT_EQ(mmioSetInfo(file, &info, 0), MMSYSERR_NOERROR);
+    return out;
+  }
+  TempFolder tmp;
+  HMMIO file = nullptr;
+};
+
+TEST_F(Mmio, WalksChunksAcrossPadBytes) {
+  const std::string data = "ABCDE";  // odd: a pad byte follows
+  ASSERT_TRUE(Open(Riff("WAVE", Chunk("junk", "xyz") + Chunk("fmt ", Format16()) + Chunk("data", data) +
+                                    Chunk("tail", "t"))));
+  MMCKINFO riff{};
+  ASSERT_EQ(mmioDescend(file, &riff, nullptr, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(riff.ckid, FOURCC_RIFF);
+  EXPECT_EQ(riff.fccType, kWave);
+  EXPECT_EQ(riff.dwDataOffset, 8u);
+
+  MMCKINFO fmt{};
+  fmt.ckid = kFmt;
+  ASSERT_EQ(mmioDescend(file, &fmt, &riff, MMIO_FINDCHUNK), MMSYSERR_NOERROR);
+  EXPECT_EQ(fmt.cksize, 16u);
+  EXPECT_EQ(fmt.dwDataOffset, 12u + 12u + 8u);  // after the form type and the padded "junk"
+  char format[16];
+  ASSERT_EQ(mmioRead(file, format, 16), 16);
+  EXPECT_EQ(std::string(format, 16), Format16());
+  ASSERT_EQ(mmioAscend(file, &fmt, 0), MMSYSERR_NOERROR);
+
+  // Back to just after the form type, then search for the data again.
+  ASSERT_EQ(mmioSeek(file, static_cast<LONG>(riff.dwDataOffset + 4), SEEK_SET), 12);
+  MMCKINFO chunk{};
+  chunk.ckid = kData;
+  ASSERT_EQ(mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK), MMSYSERR_NOERROR);
+  EXPECT_EQ(chunk.cksize, 5u);
+  EXPECT_EQ(CopyThroughBuffer(chunk.cksize), data);
+  ASSERT_EQ(mmioAscend(file, &chunk, 0), MMSYSERR_NOERROR);
+  MMCKINFO next{};
+  ASSERT_EQ(mmioDescend(file, &next, &riff, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(next.ckid, mmioFOURCC('t', 'a', 'i', 'l'));
+  EXPECT_EQ(next.dwDataOffset % 2, 0u);
+  ASSERT_EQ(mmioAscend(file, &next, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(mmioDescend(file, &next, &riff, 0), MMIOERR_CHUNKNOTFOUND);  // end of the parent
+}
+
+TEST_F(Mmio, SearchesByFormType) {
+  ASSERT_TRUE(Open(Riff("AVI ", Chunk("none", "")) + Riff("WAVE", Chunk("LIST", "INFOx"))));
+  MMCKINFO riff{};
+  riff.fccType = kWave;
+  ASSERT_EQ(mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF), MMSYSERR_NOERROR);
+  EXPECT_EQ(riff.dwDataOffset, 28u);
+  MMCKINFO list{};
+  list.fccType = mmioFOURCC('I', 'N', 'F', 'O');
+  ASSERT_EQ(mmioDescend(file, &list, &riff, MMIO_FINDLIST), MMSYSERR_NOERROR);
+  EXPECT_EQ(list.cksize, 5u);
+  EXPECT_EQ(mmioRead(file, nullptr, 0), 0);
+  EXPECT_EQ(mmioDescend(file, &list, &riff, MMIO_FINDCHUNK | MMIO_FINDRIFF), MMSYSERR_INVALPARAM);
+}
+
+// The wave reader's walk: the outer chunk, "fmt " inside it, then "data"
+// searched from just after the form type.
+struct Malformed {
+  const char* name;
+  std::string bytes;
+  MMRESULT outer;
+  FOURCC formType;
+  MMRESULT fmt;
+  MMRESULT data;
+};
+
+TEST_F(Mmio, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
+  const std::string fmt = Chunk("fmt ", Format16());
+  const std::string body = fmt + Chunk("data", "0123");
+  const Malformed cases[] = {
+      {"empty file", "", MMIOERR_CHUNKNOTFOUND, 0, 0, 0},
+      {"truncated chunk header", std::string("RIFF\x10\x00", 6), MMIOERR_CHUNKNOTFOUND, 0, 0, 0},
+      {"outer chunk without room for a form type", Header("RIFF", 2) + "WA", MMIOERR_INVALIDFILE, 0, 0, 0},
+      {"outer chunk cut inside the form type", Header("RIFF", 100) + "WA", MMIOERR_CHUNKNOTFOUND, 0, 0, 0},
+      {"wrong form type", Riff("AVI ", body), MMSYSERR_NOERROR, mmioFOURCC('A', 'V', 'I', ' '), MMSYSERR_NOERROR,
+       MMSYSERR_NOERROR},
+      {"no fmt chunk", Riff("WAVE", Chunk("data", "0123")), MMSYSERR_NOERROR, kWave, MMIOERR_CHUNKNOTFOUND,
+       MMSYSERR_NOERROR},
+      {"no data chunk", Riff("WAVE", fmt + Chunk("note", "abc")), MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR,
+       MMIOERR_CHUNKNOTFOUND},
+      {"fmt chunk larger than its parent", Header("RIFF", 4 + 8 + 4) + "WAVE" + Header("fmt ", 16) + "abcd",
+       MMSYSERR_NOERROR, kWave, MMIOERR_INVALIDFILE, MMIOERR_INVALIDFILE},
+      {"data chunk larger than its parent", Header("RIFF", 4 + 24 + 8 + 4) + "WAVE" + fmt + Header("data", 40) +
+                                                "0123" + std::string(40, 'z'),
+       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_INVALIDFILE},
+      {"chunk before data runs past the end", Header("RIFF", 0x7FFFFFF0) + "WAVE" + fmt + Header("junk", 0x7FFFFF00) +
+                                                  "abc",
+       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_CHUNKNOTFOUND},
+      // Found, as any chunk cut short by the end of the file; nothing after it.
+      {"chunk sizes near the 32-bit limit", Header("RIFF", 0xFFFFFFFFu) + "WAVE" + Header("fmt ", 0xFFFFFFF0u),
+       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_CHUNKNOTFOUND},
+  };
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open(c.bytes));
+    MMCKINFO riff{};
+    EXPECT_EQ(mmioDescend(file, &riff, nullptr, 0), c.outer);
+    if (c.outer == MMSYSERR_NOERROR) {
+      EXPECT_EQ(riff.fccType, c.formType);
+      MMCKINFO chunk{};
+      chunk.ckid = kFmt;
+      EXPECT_EQ(mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK), c.fmt);
+      ASSERT_EQ(mmioSeek(file, static_cast<LONG>(riff.dwDataOffset + 4), SEEK_SET), 12);
+      chunk.ckid = kData;
+      EXPECT_EQ(mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK), c.data);
+    }
+    mmioClose(file, 0);
+    file = nullptr;
+  }
+}
+
+TEST_F(Mmio, DataChunkCutShortReadsUpToTheEndOfTheFile) {
+  ASSERT_TRUE(Open(Header("RIFF", 4 + 24 + 8 + 1000) + "WAVE" + Chunk("fmt ", Format16()) + Header("data", 1000) +
+                   "0123456"));
+  MMCKINFO riff{}, data{};
+  ASSERT_EQ(mmioDescend(file, &riff, nullptr, 0), MMSYSERR_NOERROR);
+  data.ckid = kData;
+  ASSERT_EQ(mmioDescend(file, &data, &riff, MMIO_FINDCHUNK), MMSYSERR_NOERROR);
+  EXPECT_EQ(data.cksize, 1000u);
+  const LONG start = mmioSeek(file, 0, SEEK_CUR);
+  EXPECT_EQ(CopyThroughBuffer(data.cksize), "0123456");
+  EXPECT_EQ(mmioSeek(file, start, SEEK_SET), start);
+  char out[1000];
+  EXPECT_EQ(mmioRead(file, out, 1000), 7);
+  EXPECT_EQ(mmioRead(file, out, 1000), 0);
+  EXPECT_EQ(mmioAscend(file, &data, 0), MMIOERR_CANNOTSEEK);
+}
+
+TEST_F(Mmio, BufferedReadsCrossBlockBoundaries) {
+  std::string bytes(3 * MMIO_DEFAULTBUFFER + 123, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  ASSERT_TRUE(Open(bytes));
+  EXPECT_EQ(mmioSeek(file, 5, SEEK_SET), 5);
+  EXPECT_EQ(CopyThroughBuffer(2 * MMIO_DEFAULTBUFFER), bytes.substr(5, 2 * MMIO_DEFAULTBUFFER));
+  // The position follows what the buffer copy consumed.
+  char out[MMIO_DEFAULTBUFFER + 10];
+  ASSERT_EQ(mmioRead(file, out, sizeof out), static_cast<LONG>(sizeof out));
+  EXPECT_EQ(std::string(out, sizeof out), bytes.substr(5 + 2 * MMIO_DEFAULTBUFFER, sizeof out));
+  EXPECT_EQ(mmioSeek(file, -3, SEEK_END), static_cast<LONG>(bytes.size() - 3));
+  EXPECT_EQ(CopyThroughBuffer(10), bytes.substr(bytes.size() - 3));
+
+  EXPECT_EQ(mmioSeek(file, -1, SEEK_SET), -1);
+  EXPECT_EQ(mmioSeek(file, 1, SEEK_END), -1);
+  EXPECT_EQ(mmioRead(file, out, -1), -1);
+  MMIOINFO foreign{};
+  EXPECT_EQ(mmioSetInfo(file, &foreign, 0), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(mmioAdvance(file, &foreign, MMIO_READ), MMSYSERR_INVALPARAM);
+}
+
+TEST_F(Mmio, OpenRefusesWhatItCannotRead) {
+  tmp.Write("x.wav", "RIFF");
+  const std::u16string name = tmp.WideFile("x.wav");
+  MMIOINFO info{};
+  EXPECT_EQ(mmioOpenW(tmp.WideFile("missing.wav").c_str(), nullptr, MMIO_READ), nullptr);
+  EXPECT_EQ(mmioOpenW(tmp.WideFile("").c_str(), nullptr, MMIO_READ), nullptr);  // a folder
+  EXPECT_EQ(mmioOpenW(name.c_str(), nullptr, MMIO_WRITE), nullptr);
+  EXPECT_EQ(mmioOpenW(name.c_str(), &info, MMIO_READ), nullptr);
+  EXPECT_EQ(mmioOpenW(nullptr, nullptr, MMIO_READ), nullptr);
+  HMMIO plain = mmioOpenW(name.c_str(), nullptr, MMIO_READ);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(mmioClose(plain, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(mmioClose(nullptr, 0), MMSYSERR_INVALHANDLE);
+}
+
+}  // namespace

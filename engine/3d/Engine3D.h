@@ -82,6 +82,11 @@ class C3DEngine : public CPlatformModule {
   C3DStencilShadow* RegisterStencilShadow(C3DStencilShadow* shadow, u32 casterCount,
                                           ColorARGB shadowColor);
 
+  // One more reference on a registered texture whatever its shared flag: a
+  // mesh that stores one texture in several slots holds one per slot.
+  // Null when the texture is not registered.
+  C3DTexture* AddTextureReference(C3DTexture* texture);
+
   // Reference count of a registered texture, 0 when it is not in the list.
   i32 GetTextureRefCount(const C3DTexture* texture) const;
   u32 GetObjectCount() const;      // meshes in the list

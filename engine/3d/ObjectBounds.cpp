@@ -1,0 +1,182 @@
+// Bounds and picking of C3DObject: they read vertices back, so each locks
+// and unlocks the mesh itself.
+#include "engine/3d/Object.h"
+#include "engine/3d/ObjectIndex.h"
+#include "engine/core/Math3D.h"
+#include "engine/core/SharedInfos.h"
+
+namespace {
+
+constexpr f32 kFloatMax = 3.4028235e38f;
+constexpr f32 kFloatMinNormal = 1.1754944e-38f;
+
+void Widen(CVector3* min, CVector3* max, const CVector3& p) {
+  if (p.x < min->x) min->x = p.x;
+  if (p.y < min->y) min->y = p.y;
+  if (p.z < min->z) min->z = p.z;
+  if (p.x > max->x) max->x = p.x;
+  if (p.y > max->y) max->y = p.y;
+  if (p.z > max->z) max->z = p.z;
+}
+
+void Widen(CVector2* min, CVector2* max, const CVector2& p) {
+  if (p.x < min->x) min->x = p.x;
+  if (p.y < min->y) min->y = p.y;
+  if (p.x > max->x) max->x = p.x;
+  if (p.y > max->y) max->y = p.y;
+}
+
+}  // namespace
+
+Result C3DObject::GetBoundingBox(CVector3* min, CVector3* max, u8 transformed) {
+  Lock();
+  min->Set(kFloatMax, kFloatMax, kFloatMax);
+  max->Set(kFloatMinNormal, kFloatMinNormal, kFloatMinNormal);
+  for (u32 i = 0; i < m_VertexCount; ++i) {
+    CVector3 p;
+    GetVertexPosition(&p, i);
+    if (i == 0) {
+      *min = p;
+      *max = p;
+    } else {
+      Widen(min, max, p);
+    }
+  }
+  if (transformed) {
+    C3DMath* math = m_pSharedInfos->m_pMath;
+    math->Vec3TransformCoord(min, min, m_pMatrix);
+    math->Vec3TransformCoord(max, max, m_pMatrix);
+  }
+  return Unlock(0);
+}
+
+Result C3DObject::GetSubsetBoundingBox(u32 subset, CVector3* min, CVector3* max, u8 transformed) {
+  Lock();
+  min->Set(kFloatMax, kFloatMax, kFloatMax);
+  max->Set(kFloatMinNormal, kFloatMinNormal, kFloatMinNormal);
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  bool first = true;
+  for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
+    const u32 v = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
+    if (v >= m_VertexCount) continue;
+    CVector3 p;
+    GetVertexPosition(&p, v);
+    if (first) {
+      *min = p;
+      *max = p;
+      first = false;
+    } else {
+      Widen(min, max, p);
+    }
+  }
+  if (transformed) {
+    C3DMath* math = m_pSharedInfos->m_pMath;
+    math->Vec3TransformCoord(min, min, m_pMatrix);
+    math->Vec3TransformCoord(max, max, m_pMatrix);
+  }
+  return Unlock(0);
+}
+
+Result C3DObject::GetUV0Bounds(CVector2* min, CVector2* max) {
+  Lock();
+  *min = {kFloatMax, kFloatMax};
+  *max = {kFloatMinNormal, kFloatMinNormal};
+  for (u32 i = 0; i < m_VertexCount; ++i) {
+    CVector2 uv;
+    Widen(min, max, *GetVertexUV0(&uv, i));
+  }
+  return Unlock(0);
+}
+
+Result C3DObject::GetUV1Bounds(CVector2* min, CVector2* max) {
+  Lock();
+  *min = {kFloatMax, kFloatMax};
+  *max = {kFloatMinNormal, kFloatMinNormal};
+  for (u32 i = 0; i < m_VertexCount; ++i) {
+    CVector2 uv;
+    Widen(min, max, *GetVertexUV1(&uv, i));
+  }
+  return Unlock(0);
+}
+
+Result C3DObject::GetSubsetUV0Bounds(u32 subset, CVector2* min, CVector2* max) {
+  Lock();
+  *min = {kFloatMax, kFloatMax};
+  *max = {kFloatMinNormal, kFloatMinNormal};
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
+    const u32 v = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
+    if (v >= m_VertexCount) continue;
+    CVector2 uv;
+    Widen(min, max, *GetVertexUV0(&uv, v));
+  }
+  return Unlock(0);
+}
+
+Result C3DObject::GetSubsetUV1Bounds(u32 subset, CVector2* min, CVector2* max) {
+  Lock();
+  *min = {kFloatMax, kFloatMax};
+  *max = {kFloatMinNormal, kFloatMinNormal};
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
+    const u32 v = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
+    if (v >= m_VertexCount) continue;
+    CVector2 uv;
+    Widen(min, max, *GetVertexUV1(&uv, v));
+  }
+  return Unlock(0);
+}
+
+// The ray runs from p1 back towards p0: a triangle counts when it lies on the
+// p0 side of p1 (negative distance). The first hit wins, not the nearest.
+// Every exit goes through Unlock: a locked buffer left open would block the
+// renderer's next draw.
+f32 C3DObject::Pick(const CVector3* p0, const CVector3* p1, u32 cachedTriangle[3]) {
+  C3DMath* math = m_pSharedInfos->m_pMath;
+  Lock();
+  CVector3 d = {p1->x - p0->x, p1->y - p0->y, p1->z - p0->z};
+  math->Vec3Normalize(&d, &d);
+
+  auto test = [&](u32 a, u32 b, u32 c) -> f32 {
+    CVector3 pa, pb, pc;
+    math->Vec3TransformCoord(&pa, GetVertexPosition(&pa, a), m_pMatrix);
+    math->Vec3TransformCoord(&pb, GetVertexPosition(&pb, b), m_pMatrix);
+    math->Vec3TransformCoord(&pc, GetVertexPosition(&pc, c), m_pMatrix);
+    return math->IntersectRayTriangle(p1, &d, &pa, &pb, &pc, nullptr, nullptr);
+  };
+
+  f32 last = 0.0f;
+  if (cachedTriangle && cachedTriangle[0] != 0xFFFFFFFFu) {
+    if (cachedTriangle[0] < m_VertexCount && cachedTriangle[1] < m_VertexCount &&
+        cachedTriangle[2] < m_VertexCount) {
+      last = test(cachedTriangle[0], cachedTriangle[1], cachedTriangle[2]);
+      if (last < 0.0f) {
+        Unlock(0);
+        return last;
+      }
+    }
+    cachedTriangle[0] = 0xFFFFFFFFu;
+  }
+  for (u32 i = 0; i < m_SubsetCount; ++i) {
+    const SubsetRecord* r = GetOrderedSubset(i);
+    if (!r || r->m_PrimitiveType != ePrimTriangleList) continue;
+    for (u32 k = 0; k + 2 < r->m_IndexCount; k += 3) {
+      const u32 a = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
+      const u32 b = GetIndex(r->m_FirstIndex + k + 1) + r->m_BaseVertex;
+      const u32 c = GetIndex(r->m_FirstIndex + k + 2) + r->m_BaseVertex;
+      if (a >= m_VertexCount || b >= m_VertexCount || c >= m_VertexCount) continue;
+      last = test(a, b, c);
+      if (last < 0.0f) {
+        if (cachedTriangle) {
+          cachedTriangle[0] = a;
+          cachedTriangle[1] = b;
+          cachedTriangle[2] = c;
+        }
+        Unlock(0);
+        return last;
+      }
+    }
+  }
+  Unlock(0);
+  return last;
+}

@@ -6,13 +6,12 @@
 
 #include "platform/win/WinTypes.h"
 
-enum : DWORD {
-  DM_BITSPERPEL = 0x00040000,
-  DM_PELSWIDTH = 0x00080000,
-  DM_PELSHEIGHT = 0x00100000,
-  DM_DISPLAYFREQUENCY = 0x00400000,
-};
-enum : DWORD { CDS_TEST = 0x02, CDS_FULLSCREEN = 0x04 };
+inline constexpr DWORD DM_BITSPERPEL = 0x00040000;
+inline constexpr DWORD DM_PELSWIDTH = 0x00080000;
+inline constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+inline constexpr DWORD CDS_TEST = 0x02;
+inline constexpr DWORD CDS_FULLSCREEN = 0x04;
 enum : LONG { DISP_CHANGE_SUCCESSFUL = 0, DISP_CHANGE_FAILED = -1, DISP_CHANGE_BADMODE = -2 };
 inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
 inline constexpr DWORD ENUM_REGISTRY_SETTINGS = static_cast<DWORD>(-2);

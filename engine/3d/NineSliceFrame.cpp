@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "engine/3d/Engine3D.h"
+#include "engine/3d/Font.h"
+#include "engine/3d/Object.h"
+#include "engine/3d/Texture.h"
+
 namespace {
 
 // The nearest whole number, halves rounded down.
@@ -52,4 +57,69 @@ NineSliceGeometry LayoutNineSlice(f32 width, f32 height, f32 border, f32 texture
   g.m_Top = rows.e[0];
   g.m_Bottom = rows.e[3];
   return g;
+}
+
+namespace {
+constexpr u32 kFrameCreation = 0x28010;  // screen-space quads
+constexpr u32 kFrameRender = 0x20C29;
+constexpr u32 kFrameCullMode = 1;
+}  // namespace
+
+CNineSliceFrame::CNineSliceFrame(SharedInfos* shared) : C3DTransform(shared) {}
+
+Result CNineSliceFrame::Release() {
+  if (m_pMesh) {
+    if (C3DEngine* engine = Get3DEngine(m_pSharedInfos)) engine->ReleaseObject(m_pMesh);
+    m_pMesh = nullptr;
+  }
+  return eOK;
+}
+
+Result CNineSliceFrame::Render() {
+  if (!m_pMesh) return eFailed;
+  m_pMesh->SetColor(m_Color);
+  m_pMesh->SetMatrixPointer(GetMatrix());
+  m_pMesh->Render();
+  return eOK;
+}
+
+void CNineSliceFrame::SetAlpha(u32 alpha) { m_Color = (alpha << 24) | (m_Color & 0x00FFFFFFu); }
+
+void CNineSliceFrame::SetColor(ColorARGB color) { m_Color = color; }
+
+Result CNineSliceFrame::Create(C3DTexture* const textures[kNineSliceSubsets]) {
+  C3DEngine* engine = Get3DEngine(m_pSharedInfos);
+  if (!engine) return eFailed;
+  if (m_pMesh) Release();
+  m_pMesh = engine->CreateObject(kFrameCreation, kFrameRender);
+  if (!m_pMesh) return eFailed;
+  if (Failed(m_pMesh->Create(kNineSliceSubsets, kNineSliceVertices, kNineSliceVertices))) return eFailed;
+  m_pMesh->Lock();
+  m_pMesh->FillIndicesIdentity();
+  for (u32 s = 0; s < kNineSliceSubsets; ++s) {
+    m_pMesh->SetSubset(s, 4 * s, 4, 4 * s, 4, 2, ePrimTriangleStrip, kFrameCullMode, kNoSubset);
+    m_pMesh->SetIndexRun(4 * s, 4);
+    // The mesh gives back one reference per filled slot when it goes.
+    C3DTexture* texture = textures ? textures[s] : nullptr;
+    if (texture && engine->AddRefTexture(texture) == texture) m_pMesh->SetSubsetTexture(texture, s, 0);
+  }
+  m_pMesh->Unlock(0);
+  return eOK;
+}
+
+CVector4 CNineSliceFrame::Layout(f32 width, f32 height, f32 border, ColorARGB vertexColor) {
+  m_Width = width;
+  m_Height = height;
+  const C3DTexture* edge = m_pMesh ? m_pMesh->GetSubsetTexture(1, 0) : nullptr;
+  const NineSliceGeometry g =
+      LayoutNineSlice(width, height, border, edge ? edge->GetWidth() : 0.0f, edge ? edge->GetHeight() : 0.0f);
+  if (m_pMesh) {
+    m_pMesh->Lock();
+    for (u32 i = 0; i < kNineSliceVertices; ++i) {
+      const NineSliceVertex& v = g.m_Vertices[i];
+      m_pMesh->SetVertex(i, v.x, v.y, 0.0f, vertexColor, v.u, v.v, 0.0f, 0.0f, 0.0f, 0);
+    }
+    m_pMesh->Unlock(0);
+  }
+  return CVector4{g.m_Left, g.m_Top, g.m_Right, g.m_Bottom};
 }

@@ -101,7 +101,7 @@ Result CNineSliceFrame::Create(C3DTexture* const textures[kNineSliceSubsets]) {
     m_pMesh->SetIndexRun(4 * s, 4);
     // The mesh gives back one reference per filled slot when it goes.
     C3DTexture* texture = textures ? textures[s] : nullptr;
-    if (texture && engine->AddRefTexture(texture) == texture) m_pMesh->SetSubsetTexture(texture, s, 0);
+    if (texture && engine->AddTextureReference(texture) == texture) m_pMesh->SetSubsetTexture(texture, s, 0);
   }
   m_pMesh->Unlock(0);
   return eOK;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/3d/Texture.h"
+#include "tests/engine/3d/FontTestEngine.h"
+
 namespace {
 
 struct Quad {
@@ -85,6 +88,64 @@ TEST(NineSliceFrame, SnappingAndCollapse) {
   }
   // Without an upper-edge texture the edges show their textures once.
   EXPECT_FLOAT_EQ(QuadOf(LayoutNineSlice(200, 100, 16, 0, 0), 4).u, 1.0f);
+}
+
+TEST(NineSliceFrame, MeshSubsetsTexturesAndDrawing) {
+  TestWorld tw;
+  C3DTexture* textures[9];
+  for (u32 s = 0; s < 9; ++s) {
+    textures[s] = tw.engine->CreateTexture(1, 82);
+    textures[s]->Create(s == 1 ? 32 : 16, s == 1 ? 8 : 16, 32, nullptr, nullptr);
+  }
+  CNineSliceFrame frame(tw.shared);
+  ASSERT_EQ(frame.Create(textures), eOK);
+  auto* mesh = static_cast<RecordingMesh*>(frame.GetMesh());
+  ASSERT_EQ(mesh->GetSubsetCount(), 9u);
+  for (u32 s = 0; s < 9; ++s) {
+    SubsetRecord r{};
+    mesh->GetSubset(s, &r);
+    EXPECT_EQ(r.m_BaseVertex, 4 * s);
+    EXPECT_EQ(r.m_FirstIndex, 4 * s);
+    EXPECT_EQ(r.m_IndexCount, 4u);
+    EXPECT_EQ(r.m_PrimitiveCount, 2u);
+    EXPECT_EQ(r.m_PrimitiveType, ePrimTriangleStrip);
+    EXPECT_EQ(r.m_CullMode, 1u);
+    EXPECT_EQ(mesh->GetIndex(4 * s + 3), 3u);
+    EXPECT_EQ(mesh->GetSubsetTexture(s, 0), textures[s]);
+    EXPECT_EQ(tw.engine->GetTextureRefCount(textures[s]), 2);  // the caller keeps its own
+  }
+
+  const CVector4 rect = frame.Layout(200, 100, 16, 0xFF00FF00u);
+  EXPECT_EQ(rect.x, -100);
+  EXPECT_EQ(rect.y, -50);
+  EXPECT_EQ(rect.z, 100);
+  EXPECT_EQ(rect.w, 50);
+  EXPECT_EQ(frame.GetWidth(), 200);
+  CVector3 p{};
+  CVector2 uv{};
+  ColorARGB c = 0;
+  mesh->GetVertex(4 * 4 + 3, &p, &c, &uv, nullptr, nullptr);  // body, bottom right
+  EXPECT_EQ(p.x, 84);
+  EXPECT_EQ(p.y, 34);
+  EXPECT_EQ(uv.x, 5);  // 168 / 32 = 5.25, rounded
+  EXPECT_EQ(uv.y, 8);  // 68 / 8 = 8.5, rounded half down
+  EXPECT_EQ(c, 0xFF00FF00u);
+
+  frame.SetAlpha(128);
+  EXPECT_EQ(frame.GetColor(), 0x80FFFFFFu);
+  const CVector3 at{300, 200, 0};
+  frame.SetPosition(&at);
+  ASSERT_EQ(frame.Render(), eOK);
+  ASSERT_EQ(mesh->m_Draws.size(), 1u);
+  EXPECT_EQ(mesh->m_Draws[0].color, 0x80FFFFFFu);
+  EXPECT_EQ(mesh->m_Draws[0].matrix.m[12], 300);
+  EXPECT_EQ(mesh->m_Draws[0].matrix.m[13], 200);
+  EXPECT_EQ(mesh->GetMatrix(), frame.GetMatrix());
+
+  frame.Release();
+  EXPECT_EQ(frame.GetMesh(), nullptr);
+  for (C3DTexture* t : textures) EXPECT_EQ(tw.engine->GetTextureRefCount(t), 1);
+  EXPECT_EQ(frame.Render(), eFailed);
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPara
 }
 
 int wWinMain(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* commandLine, int showCommand) {
+  return RunProgram(instance, previousInstance, commandLine, showCommand,
+                    {BuiltinWorldText, BuiltinWorldTextSize, BuiltinMainText, BuiltinMainTextSize});
+}
+
+int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* commandLine, int showCommand,
+               const ProgramTexts& texts) {
   // 1. One instance at a time when started without arguments.
   if (!commandLine || !commandLine[0]) {
     if (HWND running = FindWindowW(kWindowClass, nullptr)) {
@@ -53,8 +59,8 @@ int wWinMain(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* com
   }
 
   // 2-3. The built-in parameter texts and the application name.
-  CParam* worldParam = new CParamStatic(BuiltinWorldText, BuiltinWorldTextSize);
-  CParam* mainParam = new CParamStatic(BuiltinMainText, BuiltinMainTextSize);
+  CParam* worldParam = new CParamStatic(texts.m_WorldText, texts.m_WorldSize);
+  CParam* mainParam = new CParamStatic(texts.m_MainText, texts.m_MainSize);
   auto deleteParams = [&] {
     delete worldParam;
     delete mainParam;

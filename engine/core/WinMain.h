@@ -17,6 +17,16 @@ CManagedWorld* CreateWorld();
 void RegisterPlatformModules(CWorld* world);
 
 int wWinMain(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* commandLine, int showCommand);
+
+// The two parameter texts the program starts from (the built-in ones for wWinMain).
+struct ProgramTexts {
+  const char* m_WorldText;
+  u32 m_WorldSize;
+  const char* m_MainText;
+  u32 m_MainSize;
+};
+int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* commandLine, int showCommand,
+               const ProgramTexts& texts);
 intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The frame timer's period for [WORLD] FRAME_TIMER, 0 when frames run from the loop.

@@ -3,6 +3,8 @@
 // X display, the "desktop" of the window). FindWindowW in a second process
 // connects to it; ShowWindow and SetForegroundWindow on the handle it gets
 // become two-byte requests that the first process's PeekMessageW carries out.
+// TRACER_INSTANCE_SCOPE, when set, is part of the name too: test processes
+// running side by side set it to keep their windows apart.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -36,8 +38,9 @@ std::vector<Server>& Servers() {
 
 socklen_t Address(const char16_t* className, sockaddr_un* address) {
   const char* display = std::getenv("DISPLAY");
+  const char* scope = std::getenv("TRACER_INSTANCE_SCOPE");
   std::string name = "tracer-instance/" + std::to_string(getuid()) + "/" + (display ? display : "") + "/" +
-                     Utf16ToUtf8(className);
+                     (scope ? scope : "") + "/" + Utf16ToUtf8(className);
   *address = {};
   address->sun_family = AF_UNIX;
   // An abstract name: a leading zero byte, no file in the file system.

@@ -112,7 +112,14 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessageW(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
-    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, OsTickCount());
+    // Only a procedure a timer was set with is called: a posted WM_TIMER
+    // with any other lParam must not become a call through a stray pointer.
+    const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    for (const WinTimer& t : WinGlobal().timers)
+      if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc) {
+        proc(msg->hwnd, WM_TIMER, msg->wParam, OsTickCount());
+        break;
+      }
     return 0;
   }
   return WinCallProc(WinLive(msg->hwnd), msg->message, msg->wParam, msg->lParam);

@@ -93,6 +93,11 @@ TEST_F(QueueTest, ATimerProcedureIsCalledByDispatchAndDiesWithItsWindow) {
   Pump();
   EXPECT_EQ(g_timerCalls, 1);
   EXPECT_TRUE(RecordedOf({WM_TIMER}).empty());
+  // A WM_TIMER posted with a procedure no timer was set with calls nothing.
+  PostMessageW(hwnd, WM_TIMER, 5, reinterpret_cast<LPARAM>(&g_timerCalls));
+  PostMessageW(hwnd, WM_TIMER, 6, reinterpret_cast<LPARAM>(CountTimer));
+  Pump();
+  EXPECT_EQ(g_timerCalls, 1);
   DestroyWindow(hwnd);
   SDL_Delay(15);
   Pump();

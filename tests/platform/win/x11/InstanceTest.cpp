@@ -26,11 +26,13 @@ const bool g_child = [] {
   _exit(asked ? 0 : 2);
 }();
 
-int RunSecondInstance(const std::string& className) {
+int RunSecondInstance(const std::string& className, const char* scope = nullptr) {
   const std::string variable = "TRACER_INSTANCE_CHILD=" + className;
+  const std::string scopeVariable = std::string("TRACER_INSTANCE_SCOPE=") + (scope ? scope : "");
   std::vector<char*> env;
   for (char** e = environ; *e; ++e) env.push_back(*e);
   env.push_back(const_cast<char*>(variable.c_str()));
+  if (scope) env.push_back(const_cast<char*>(scopeVariable.c_str()));
   env.push_back(nullptr);
   char program[] = "/proc/self/exe";
   char* argv[] = {program, nullptr};
@@ -52,6 +54,7 @@ TEST_F(XvfbTest, ASecondInstanceFindsTheFirstAndBringsItForward) {
   EXPECT_EQ(FindWindowW(wideName.c_str(), nullptr), first) << "this process finds its own window";
   EXPECT_FALSE(IsWindowVisible(first));
 
+  EXPECT_EQ(RunSecondInstance(className, "elsewhere"), 1) << "another scope sees no window";
   EXPECT_EQ(RunSecondInstance(className), 0);
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(first) && GetForegroundWindow() == first; }));
   EXPECT_TRUE(SDL_GetWindowFlags(WinWindowSdl(first)) & SDL_WINDOW_SHOWN);

@@ -23,21 +23,6 @@
 
 namespace {
 
-// A resource archive: {u32 size, u32 name length, scrambled name, data}.
-std::string Archive(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string s;
-  auto u32le = [&s](u32 v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  for (const auto& [name, data] : entries) {
-    u32le(static_cast<u32>(data.size()));
-    u32le(static_cast<u32>(name.size()));
-    for (size_t i = 0; i < name.size(); ++i) s.push_back(static_cast<char>(name[i] ^ (kPackerNameKey >> (8 * (i % 4)))));
-    s += data;
-  }
-  return s;
-}
-
 std::map<std::u16string, std::string>& StaticBlocks() {
   static std::map<std::u16string, std::string> blocks;
   return blocks;
@@ -89,7 +74,7 @@ struct AutoLoadFixture : ::testing::Test {
 
 TEST_F(AutoLoadFixture, TextureFromEachSource) {
   tmp.Write("data/textures/hint.png", png);
-  OpenArchive(Archive({{"other.png", "x"}, {"textures/hint.png", png}}));
+  OpenArchive(TestArchive({{"other.png", "x"}, {"textures/hint.png", png}}));
   struct Case {
     u32 source;
     const char16_t* key;
@@ -135,7 +120,7 @@ TEST_F(AutoLoadFixture, GivenNamesExistenceAndTheExForm) {
   tmp.Write("data/buttons.games.png", png);
   EXPECT_EQ(AutoLoadTexture(eResFile, texture, u"buttons.games.png", tw.shared), eOK);
 
-  OpenArchive(Archive({{"textures/hint.png", png}}));
+  OpenArchive(TestArchive({{"textures/hint.png", png}}));
   tw.shared->m_ErrorText[0] = 0;
   testing::internal::CaptureStderr();
   EXPECT_EQ(AutoExistingFromParam(eResPacker, u"S", u"GONE", u"", param.get(), tw.shared), eFailed);
@@ -194,7 +179,7 @@ TEST_F(AutoLoadFixture, FontsFromParameters) {
   // A glyph font from the archive: the atlas entry, then the table entry.
   ASSERT_EQ(font.MakeGlyphFilesFromTTF(tmp.WideFile("data/fonts.ttf").c_str(), 20, 2), eOK);
   const std::string stem = "data/fonts.ttf.1024x" + std::to_string(static_cast<int>(font.GetGlyphHeader()->m_TextureHeight)) + ".20.2";
-  OpenArchive(Archive({{"g.png", tmp.Read(stem + ".png")}, {"g.glyph", tmp.Read(stem + ".glyph")}}));
+  OpenArchive(TestArchive({{"g.png", tmp.Read(stem + ".png")}, {"g.glyph", tmp.Read(stem + ".glyph")}}));
   EXPECT_EQ(AutoLoadFontGlyphFromParam(eResPacker, &glyphs, &fontParam, u"MAIN_FONT", u"TEX", u"", u"MAIN_FONT", u"GLY",
                                        u"", tw.shared),
             eOK);

@@ -11,58 +11,9 @@
 
 namespace {
 
-struct PageSpec {
-  u32 remapCount;
-  u8 charSize;
-  f32 textureWidth;
-  std::vector<std::pair<u32, GlyphRect>> rects;  // code on this page, rect
-};
-
-std::string CharsetFile(const std::vector<PageSpec>& pages, u32 textureCount) {
-  std::string s;
-  auto u16le = [&s](u16 v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>(v >> 8));
-  };
-  auto u32le = [&s](u32 v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto f32le = [&](f32 v) {
-    u32 bits;
-    std::memcpy(&bits, &v, 4);
-    u32le(bits);
-  };
-  u16le(6);
-  u32le(static_cast<u32>(pages.size()));
-  u32le(textureCount);
-  for (size_t p = 0; p < pages.size(); ++p) {
-    u32le(1);
-    u32le(2);
-    u32le(pages[p].remapCount);
-    for (u32 i = 0; i < pages[p].remapCount; ++i) u16le(static_cast<u16>(0x41 + i));  // remapped to 'A', 'B', ...
-  }
-  for (const PageSpec& page : pages) {
-    std::vector<GlyphRect> table(256, GlyphRect{});
-    for (const auto& [code, rect] : page.rects) table[code % 256] = rect;
-    for (const GlyphRect& r : table) {
-      f32le(r.u0);
-      f32le(r.v0);
-      f32le(r.u1);
-      f32le(r.v1);
-    }
-  }
-  for (const PageSpec& page : pages) {
-    s.push_back(static_cast<char>(page.charSize));
-    s.append(3, '\0');
-    f32le(page.textureWidth);
-    f32le(64);
-  }
-  return s;
-}
-
 // Page 0: 'A' 10 wide at sx = 10; page 1: code 0x141 20 wide (its own header).
 std::string TwoPages(u32 textureCount = 2) {
-  return CharsetFile({{0, 10, 100, {{'A', {0.0f, 0.0f, 0.1f, 0.5f}}}},
+  return TestCharsetFile({{0, 10, 100, {{'A', {0.0f, 0.0f, 0.1f, 0.5f}}}},
                       {10, 20, 200, {{0x141, {0.5f, 0.5f, 0.7f, 1.0f}}}}},
                      textureCount);
 }
@@ -135,7 +86,7 @@ TEST(CharsetFont, RemapAndPageTextureCounts) {
 
 TEST(CharsetFont, EmptyAndRefusedFiles) {
   CharsetFixture f;
-  ASSERT_EQ(f.Load(CharsetFile({}, 0)), eOK);
+  ASSERT_EQ(f.Load(TestCharsetFile({}, 0)), eOK);
   EXPECT_EQ(f.font.GetPageCount(), 0u);
   const CVector3 end = f.font.DrawText(u"AB", CVector3{0, 0, 0}, 0, 0xFFFFFFFFu, 10, 16, nullptr, nullptr, 0);
   EXPECT_FLOAT_EQ(end.x, 0.5f);  // every character skipped

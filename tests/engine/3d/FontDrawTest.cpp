@@ -161,7 +161,7 @@ TEST(FontDraw, ShadowHoverAndFlags) {
   // (2, -2) on a display turned a quarter; the text pass is not moved.
   for (const bool turned : {false, true}) {
     f.Batch()->m_Draws.clear();
-    f.font.DrawText(u"a", CVector3{0, 0, 0}, eTextShadow | (turned ? eTextQuarterTurn : 0), 0x80102030u, 10, 16,
+    f.font.DrawText(u"a", CVector3{0, 0, 0}, eTextShadow | (turned ? u32{eTextQuarterTurn} : 0u), 0x80102030u, 10, 16,
                     nullptr, nullptr, 0);
     ASSERT_EQ(f.Batch()->m_Draws.size(), 2u);
     const RecordingMesh::Draw& shadow = f.Batch()->m_Draws[0];

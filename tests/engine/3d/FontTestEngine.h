@@ -3,11 +3,16 @@
 // vertices), for the font, frame and loader tests.
 #pragma once
 
+#include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/3d/NullEngine.h"
+#include "engine/3d/FontGlyphs.h"
 #include "engine/core/Math3D.h"
+#include "engine/core/Packer.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/core/World.h"
 
@@ -94,3 +99,68 @@ struct TestWorld {
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 };
+
+// A resource archive: entries {u32 size, u32 name length, scrambled name, data}.
+inline std::string TestArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string s;
+  auto u32le = [&s](u32 v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  for (const auto& [name, data] : entries) {
+    u32le(static_cast<u32>(data.size()));
+    u32le(static_cast<u32>(name.size()));
+    for (size_t i = 0; i < name.size(); ++i) s.push_back(static_cast<char>(name[i] ^ (kPackerNameKey >> (8 * (i % 4)))));
+    s += data;
+  }
+  return s;
+}
+
+// One page of a ".charset" file built by TestCharsetFile.
+struct TestCharsetPage {
+  u32 remapCount;     // entry i remaps to 'A' + i
+  u8 charSize;
+  f32 textureWidth;   // the atlas is 64 high
+  std::vector<std::pair<u32, GlyphRect>> rects;  // code on this page, rect
+};
+
+inline std::string TestCharsetFile(const std::vector<TestCharsetPage>& pages, u32 textureCount) {
+  std::string s;
+  auto u16le = [&s](u16 v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+  };
+  auto u32le = [&s](u32 v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto f32le = [&](f32 v) {
+    u32 bits;
+    std::memcpy(&bits, &v, 4);
+    u32le(bits);
+  };
+  u16le(6);
+  u32le(static_cast<u32>(pages.size()));
+  u32le(textureCount);
+  for (const TestCharsetPage& page : pages) {
+    u32le(1);
+    u32le(2);
+    u32le(page.remapCount);
+    for (u32 i = 0; i < page.remapCount; ++i) u16le(static_cast<u16>(0x41 + i));
+  }
+  for (const TestCharsetPage& page : pages) {
+    std::vector<GlyphRect> table(256, GlyphRect{});
+    for (const auto& [code, rect] : page.rects) table[code % 256] = rect;
+    for (const GlyphRect& r : table) {
+      f32le(r.u0);
+      f32le(r.v0);
+      f32le(r.u1);
+      f32le(r.v1);
+    }
+  }
+  for (const TestCharsetPage& page : pages) {
+    s.push_back(static_cast<char>(page.charSize));
+    s.append(3, '\0');
+    f32le(page.textureWidth);
+    f32le(64);
+  }
+  return s;
+}

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <locale.h>
 
+#include "platform/os/Locale.h"
+
 namespace {
 
 // Writes into a fixed buffer, remembering whether anything was dropped.
@@ -23,15 +25,10 @@ struct Sink {
   }
 };
 
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return loc;
-}
-
 // Formats one number through the C library in the C locale.
-int FormatNumber(char* out, size_t size, const char* spec, auto value) {
-  locale_t previous = uselocale(CLocale());
-  const int n = std::snprintf(out, size, spec, value);
+int FormatNumber(char* out, size_t size, const char* spec, int width, int precision, auto value) {
+  const locale_t previous = uselocale(OsCLocale());
+  const int n = std::snprintf(out, size, spec, width, precision, value);
   uselocale(previous);
   return n;
 }
@@ -137,9 +134,7 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
                     : spec.size == 4 ? static_cast<long long>(va_arg(args, ptrdiff_t))
                                      : va_arg(args, int);
         if (spec.size == 1) v = static_cast<short>(v);
-        locale_t previous = uselocale(CLocale());
-        n = std::snprintf(number, sizeof number, numSpec, spec.width, spec.precision, v);
-        uselocale(previous);
+        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
         break;
       }
       case u'u':
@@ -154,9 +149,7 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
                              : spec.size == 4 ? va_arg(args, size_t)
                                               : va_arg(args, unsigned int);
         if (spec.size == 1) v = static_cast<unsigned short>(v);
-        locale_t previous = uselocale(CLocale());
-        n = std::snprintf(number, sizeof number, numSpec, spec.width, spec.precision, v);
-        uselocale(previous);
+        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
         break;
       }
       case u'f':
@@ -168,14 +161,12 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
         numSpec[k] = static_cast<char>(conv);
         numSpec[k + 1] = 0;
         const double v = va_arg(args, double);
-        locale_t previous = uselocale(CLocale());
-        n = std::snprintf(number, sizeof number, numSpec, spec.width, spec.precision, v);
-        uselocale(previous);
+        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
         break;
       }
       case u'p': {
         const void* v = va_arg(args, void*);
-        n = FormatNumber(number, sizeof number, "%p", v);
+        n = std::snprintf(number, sizeof number, "%p", v);
         break;
       }
       case u'c':

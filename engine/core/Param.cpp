@@ -9,6 +9,7 @@
 
 #include "engine/core/WideString.h"
 #include "platform/os/Files.h"
+#include "platform/os/Locale.h"
 
 namespace {
 
@@ -84,11 +85,6 @@ i32 ParseInteger(const char16_t* value) {
   return static_cast<i32>(std::min(magnitude, kLimit - 1));
 }
 
-// Numbers in the text are written with a ".", whatever the user's locale.
-locale_t NumericLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return locale;
-}
 
 // A floating-point number as the C library's atof reads it, each character
 // cut to its low byte.
@@ -97,7 +93,8 @@ f64 ParseReal(const char16_t* value) {
   size_t n = 0;
   for (; n < kRealChars && value[n]; ++n) narrow[n] = static_cast<char>(value[n] & 0xFF);
   narrow[n] = 0;
-  const locale_t locale = NumericLocale();
+  // Numbers in the text are written with a ".", whatever the user's locale.
+  const locale_t locale = OsCLocale();
   return locale ? strtod_l(narrow, nullptr, locale) : std::strtod(narrow, nullptr);
 }
 

@@ -114,6 +114,17 @@ void ReadLight(CParam* p, int n, LightSettings& light, const LightDefaults& d) {
 
 u8 KeyIndexFromVirtualKey(u32 virtualKey) { return virtualKey < 256 ? kKeyTable.index[virtualKey] : 0; }
 
+namespace {
+
+// The numeric pad's Return arrives as VK_RETURN with the extended-key bit;
+// it has no index of its own.
+u8 KeyIndexOfMessage(uintptr_t wParam, u32 lParam) {
+  if (wParam == VK_RETURN && (lParam & (static_cast<u32>(KF_EXTENDED) << 16))) return 0;
+  return KeyIndexFromVirtualKey(static_cast<u32>(wParam));
+}
+
+}  // namespace
+
 CWorld::CWorld() : m_pSharedInfos(new SharedInfos()) {
   m_pSharedInfos->m_FileNameSkip = -1;
   m_pSharedInfos->m_ScreenRatio[0] = m_pSharedInfos->m_ScreenRatio[1] = m_pSharedInfos->m_ScreenRatio[2] = 1.0f;
@@ -351,7 +362,7 @@ Result CWorld::OnMessage(WorldMessage* message) {
   switch (message->m_Message) {
     case WM_KEYDOWN:
       if (!m_pInputEngine) {
-        const u8 key = KeyIndexFromVirtualKey(static_cast<u32>(wParam));
+        const u8 key = KeyIndexOfMessage(wParam, lParam);
         s->m_KeyDown[key] = 1;
         s->m_KeyPressed[key] = 1;
         ++s->m_KeyPressedCount;
@@ -359,7 +370,7 @@ Result CWorld::OnMessage(WorldMessage* message) {
       break;
     case WM_KEYUP:
       if (!m_pInputEngine) {
-        const u8 key = KeyIndexFromVirtualKey(static_cast<u32>(wParam));
+        const u8 key = KeyIndexOfMessage(wParam, lParam);
         if (s->m_KeyDown[key]) s->m_KeyReleased[key] = 1;
         s->m_KeyDown[key] = 0;
         ++s->m_KeyReleasedCount;

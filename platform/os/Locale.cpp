@@ -26,3 +26,8 @@ uint16_t OsDefaultLanguageId() {
     if (value[0] == l.code[0] && value[1] == l.code[1]) return static_cast<uint16_t>((1 << 10) | l.primary);
   return english;
 }
+
+locale_t OsCLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}

@@ -4,5 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <locale.h>
 
 uint16_t OsDefaultLanguageId();
+
+// The C locale, for reading and writing numbers with a "." whatever the
+// user's locale is (created once, never freed).
+locale_t OsCLocale();

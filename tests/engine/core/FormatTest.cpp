@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/WideString.h"
+#include "tests/fixtures/CommaLocale.h"
+#include "tests/fixtures/TempFolder.h"
 
 namespace {
 
@@ -54,12 +56,13 @@ TEST(Format, UnknownConversionIsCopiedAndReported) {
 }
 
 TEST(Format, NumbersIgnoreTheProcessLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  EXPECT_EQ(F(u"%.2f", 1.5), u"1.50");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  TempFolder tmp;
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = previous ? previous : "C";
+  if (!UseDecimalCommaLocale(tmp)) GTEST_SKIP() << "no locale with a decimal comma can be had";
+  const std::u16string text = F(u"%.2f|%g", 1.5, 0.25);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(text, u"1.50|0.25");
 }
 
 TEST(WideString, BoundedCopyAndConcatenation) {

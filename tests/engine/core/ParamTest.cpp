@@ -10,6 +10,7 @@
 
 #include "engine/core/ParamTexts.h"
 #include "platform/os/Utf.h"
+#include "tests/fixtures/CommaLocale.h"
 #include "tests/fixtures/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -138,20 +139,6 @@ TEST(Param, MissingOrEmptyValueGivesTheDefault) {
   const CParamStatic empty(nullptr, 100);
   EXPECT_EQ(empty.Length(), 0u);
   EXPECT_EQ(empty.ReadInt(u"S", u"K", 3), 3);
-}
-
-// Switches the process to a locale whose decimal separator is a comma:
-// an installed one, or one compiled into the given folder for this run.
-bool UseDecimalCommaLocale(const TempFolder& tmp) {
-  for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
-    if (std::setlocale(LC_ALL, name)) return true;
-  }
-  const std::string command = "localedef -i fr_FR -f UTF-8 '" + tmp.File("fr_FR.UTF-8") + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", tmp.Path().c_str(), 1);
-  const bool ok = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-  unsetenv("LOCPATH");
-  return ok;
 }
 
 TEST(Param, NumbersIgnoreTheProcessLocale) {

@@ -53,6 +53,9 @@ TEST_F(WorldFixture, KeyPressedAndReleasedInOneFrame) {
   EXPECT_EQ(s->m_KeyReleasedCount, 2);
   Send(WM_CHAR, 0x20AC);
   EXPECT_EQ(s->m_LastChar, 0x20AC);
+  Send(WM_KEYDOWN, VK_RETURN, 0x01000001u);  // the numeric pad's Return: no index of its own
+  EXPECT_EQ(s->m_KeyPressed[0], 1);
+  EXPECT_EQ(s->m_KeyPressed[26], 0);
   world.Run();  // a frame without modules only clears the per-frame input
   EXPECT_EQ(s->m_KeyPressed[75], 0);
   EXPECT_EQ(s->m_KeyReleasedCount, 0);

@@ -11,10 +11,15 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string>
 #include <vector>
 
+#include "engine/3d/Font.h"
+#include "engine/3d/NullEngine.h"
 #include "engine/3d/TextureRaw.h"
+#include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -158,6 +163,86 @@ void JpegLibrary(benchmark::State& state) {
   }
 }
 
+// --- Text: a frame's worth of 2,000 glyphs ---------------------------------------
+
+constexpr int kGlyphs = 2000;
+
+std::u16string FrameText() {
+  std::u16string text;
+  const char16_t* words = u"The quick brown fox jumps over the lazy dog. ";
+  while (text.size() < kGlyphs) {
+    for (const char16_t* p = words; *p && text.size() < kGlyphs; ++p) text += *p;
+    if (text.size() % 80 == 0) text += u'\n';
+  }
+  text.resize(kGlyphs);
+  return text;
+}
+
+// A world with the null renderer and the main font's TrueType atlas.
+struct TextSetup {
+  CWorld world;
+  C3DMath math;
+  C3DEngineNull* engine;
+  CVellFont* font;
+  std::u16string text = FrameText();
+  TextSetup() {
+    world.m_pSharedInfos->m_pMath = &math;
+    engine = new C3DEngineNull(world.m_pSharedInfos);
+    world.m_p3DEngine = engine;
+    font = new CVellFont(world.m_pSharedInfos);
+    font->Create(eFontScreen, 1024);
+    font->LoadFontTTFFromFile(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 30, 3);
+  }
+  ~TextSetup() {
+    font->Release();
+    delete font;
+    engine->Release();
+    delete engine;
+    world.m_p3DEngine = nullptr;
+    world.m_pSharedInfos->m_pMath = nullptr;
+  }
+};
+
+void TextOurs(benchmark::State& state) {
+  TextSetup setup;
+  for (auto _ : state) {
+    const CVector3 end = setup.font->DrawText(setup.text.c_str(), CVector3{10, 10, 0}, eTextShadow, 0xFFFFFFFFu, 20,
+                                              20, nullptr, nullptr, 0);
+    benchmark::DoNotOptimize(end);
+  }
+}
+
+// The bare work: the same quads from the same table into a plain array.
+void TextBare(benchmark::State& state) {
+  TextSetup setup;
+  const GlyphRect* rects = setup.font->GetGlyphRects();
+  const GlyphHeader header = *setup.font->GetGlyphHeader();
+  std::vector<f32> vertices(static_cast<size_t>(kGlyphs) * 6 * 4);
+  for (auto _ : state) {
+    f32 x = 10.5f, y = 10;
+    f32* out = vertices.data();
+    for (const char16_t c : setup.text) {
+      if (c == u'\n') {
+        x = 10.5f;
+        y += 20;
+        continue;
+      }
+      const GlyphRect& r = rects[c < 256 ? c : 0];
+      const f32 w = (r.u1 - r.u0) * header.m_TextureWidth / header.m_CharSize * 20;
+      const f32 q[24] = {x, y, r.u0, r.v0, x + w, y, r.u1, r.v0, x, y + 20, r.u0, r.v1,
+                         x, y + 20, r.u0, r.v1, x + w, y, r.u1, r.v0, x + w, y + 20, r.u1, r.v1};
+      std::memcpy(out, q, sizeof q);
+      out += 24;
+      x += w;
+    }
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(TextOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextBare)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegOurs)->Unit(benchmark::kMillisecond);
@@ -188,6 +273,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("PngOurs", "PngLibrary");
   reporter.PrintRatio("JpegOurs", "JpegLibrary");
+  reporter.PrintRatio("TextOurs", "TextBare");
   benchmark::Shutdown();
   return 0;
 }

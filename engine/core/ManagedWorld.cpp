@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/3d/Engine3D.h"
+#include "engine/3d/Font.h"
+#include "engine/3d/MainFont.h"
 #include "engine/3d/View.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/Format.h"
@@ -263,9 +265,12 @@ Result CManagedWorld::Move() {
 
 void CManagedWorld::Render() {}
 
+Result CManagedWorld::LoadFont(u8 forceCharset) {
+  return LoadMainFont(m_pSharedInfos, forceCharset, m_AppFlags, &m_ExternalPacker, &m_pFont, &m_FontType);
+}
+
 // The engine services arrive with their own classes; until then each loader
 // reports that its service is not available.
-Result CManagedWorld::LoadFont() { return eFailed; }
 Result CManagedWorld::LoadScreenshot() { return eFailed; }
 Result CManagedWorld::LoadBrightnessManager() { return eFailed; }
 Result CManagedWorld::LoadStringsManager() { return eFailed; }
@@ -361,7 +366,9 @@ CDataStream* CManagedWorld::OpenRawFile(const char16_t* name, u16 version, const
 
 Result CManagedWorld::Unload() {
   if (m_pFont) {
-    // The main font is released with its own class once fonts exist.
+    m_pFont->Release();
+    delete m_pFont;
+    m_pFont = nullptr;
   }
   ClosePacker(&m_ExternalPacker);
   delete m_pExternalParam;

@@ -65,7 +65,7 @@ class CManagedWorld : public CWorld {
   virtual Result Unused2(i32) { return eOK; }
   virtual void SetAppInfo(u32 appFlags, const char16_t* collectionName, const char16_t* appName,
                           const char16_t* dataPath, i32 fileNameSkip);
-  virtual Result LoadFont();
+  virtual Result LoadFont(u8 forceCharset);  // the main font, by [MAIN_FONT]
   virtual Result LoadScreenshot();
   virtual Result LoadBrightnessManager();
   virtual Result LoadStringsManager();

@@ -56,8 +56,9 @@ const char16_t* GridFontKey(u32 code) {
 }
 
 f32 ReadGridFontRects(const CParam& param, GlyphRect* rects) {
-  const f32 cu = 1.0f / static_cast<f32>(256 / GridCount(param, u"NB_COL"));
-  const f32 cv = 1.0f / static_cast<f32>(256 / GridCount(param, u"NB_ROW"));
+  // One cell is a column's and a row's share of the picture.
+  const f32 cu = 1.0f / static_cast<f32>(GridCount(param, u"NB_COL"));
+  const f32 cv = 1.0f / static_cast<f32>(GridCount(param, u"NB_ROW"));
   char16_t value[kMaxPath];
   for (u32 code = 0; code < kGlyphsPerPage; ++code) {
     const char16_t* key = GridFontKey(code);

@@ -4,8 +4,13 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/3d/Font.h"
+#include "engine/3d/TextureRaw.h"
 #include "engine/core/Param.h"
+#include "tests/engine/3d/FontTestEngine.h"
+#include "tests/fixtures/TempFolder.h"
 
 namespace {
 
@@ -37,7 +42,7 @@ TEST(FontGrid, CellsFromTheFontSection) {
   rects['c'] = {0.5f, 0.5f, 0.6f, 0.6f};
   rects['d'] = {0.5f, 0.5f, 0.6f, 0.6f};
   ReadGridFontRects(param, rects);
-  const f32 cu = 1.0f / 32, cv = 1.0f / 64;  // 1 / (256 div 8), 1 / (256 div 4)
+  const f32 cu = 1.0f / 8, cv = 1.0f / 4;  // 8 columns, 4 rows
   const GlyphRect& a = rects['A'];
   EXPECT_FLOAT_EQ(a.u0, 1 * cu);
   EXPECT_FLOAT_EQ(a.v0, 2 * cv);
@@ -57,6 +62,31 @@ TEST(FontGrid, CellsFromTheFontSection) {
   ReadGridFontRects(bad, r2);
   EXPECT_FLOAT_EQ(r2['A'].u1, 1.0f / 16);
   EXPECT_FLOAT_EQ(r2['A'].v1, 1.0f / 16);
+}
+
+TEST(FontGrid, GridFontMeasuresCellsInTheirAspect) {
+  TestWorld tw;
+  // A 128 x 64 atlas of 8 x 4 cells: each cell is 16 x 16 pixels.
+  C3DTextureRaw raw(tw.shared);
+  std::vector<u8> px(128 * 64, 0);
+  raw.CreateCopy(128, 64, 8, px.data());
+  TempFolder tmp;
+  raw.SaveToPng(tmp.WideFile("grid.png").c_str());
+  raw.Release();
+  const std::string png = tmp.Read("grid.png");
+  const std::string text = "[FONT]\r\nNB_COL = 8\r\nNB_ROW = 4\r\nMAJ_A = 8.4\r\n";
+  CParamStatic param(text.data(), static_cast<u32>(text.size()));
+  CVellFont font(tw.shared);
+  ASSERT_EQ(font.Create(eFontScreen, 16), eOK);
+  ASSERT_EQ(font.MakeTextureFromAddress(&param, u"grid.png", png.data(), static_cast<u32>(png.size())), eOK);
+  EXPECT_FLOAT_EQ(font.GetGlyphRects()['A'].u1, 1.0f);
+  EXPECT_FLOAT_EQ(font.GetGlyphRects()['A'].v1, 1.0f);
+  // A square cell drawn at sx = 30 is 30 wide.
+  EXPECT_FLOAT_EQ(font.MeasureText(u"AB", 30, 30).x, 60.0f);
+  EXPECT_EQ(font.MakeTextureFromAddress(&param, u"grid.bmp", png.data(), static_cast<u32>(png.size())), eFailed);
+  EXPECT_EQ(font.LoadTextureFromFile(&param, tmp.WideFile("missing.png").c_str()), eFailed);
+  ASSERT_EQ(font.LoadTextureFromFile(&param, tmp.WideFile("grid.png").c_str()), eOK);
+  font.Release();
 }
 
 }  // namespace

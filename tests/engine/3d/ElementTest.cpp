@@ -258,6 +258,33 @@ TEST_F(ElementTest, ProgressAndStateBlocksAreCheckedAgainstTheItems) {
   EXPECT_TRUE(element->GetSnapshot().empty());
 }
 
+// An archive that holds only "door.de.png"; counts the lookups.
+int g_Lookups = 0;
+Result FakeArchive(const char16_t* name, PackerEntry*) {
+  ++g_Lookups;
+  return std::u16string(name) == u"door.de.png" ? eOK : eFailed;
+}
+
+TEST_F(ElementTest, TextureNamesAreLocalisedWhenTheArchiveHasThem) {
+  shared->pfGetResPacker = FakeArchive;
+  host.language = u"de";
+  C3DObjectRaw raw(shared.get());
+  ASSERT_EQ(raw.AddGroups(4, ePrimTriangleList, 0, nullptr), eOK);
+  raw.SetGroupTexture(0, "door.png", 1, 82);
+  raw.SetGroupTexture(1, "door.png", 1, 82);
+  raw.SetGroupTexture(2, "wall.png", 1, 82);
+  raw.SetGroupTexture(3, "noext", 1, 82);
+  g_Lookups = 0;
+  element->LocaliseTextureNames(&raw);
+  const Model3dx& m = *raw.GetModel();
+  EXPECT_STREQ(m.m_TextureNames[0].data(), "door.de.png");
+  EXPECT_STREQ(m.m_TextureNames[1].data(), "door.de.png");
+  EXPECT_STREQ(m.m_TextureNames[2].data(), "wall.png");
+  EXPECT_STREQ(m.m_TextureNames[3].data(), "noext");
+  EXPECT_EQ(g_Lookups, 2);  // the repeated name uses the remembered answer
+  raw.Release();
+}
+
 TEST(LocalisedNames, InsertTheLanguageBeforeTheExtension) {
   char16_t out[kMaxPath];
   EXPECT_EQ(MakeLocalisedFileName(u"title.png", u"fr", out, kMaxPath), eOK);

@@ -1,0 +1,510 @@
+#include "engine/modules/opengl/ObjectGL.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/3d/Texture.h"
+#include "engine/3d/View.h"
+#include "engine/core/SharedInfos.h"
+#include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/ObjectIndexGL.h"
+
+GLVertexLayout GLLayoutOf(EVertexFormat f) {
+  switch (f) {
+    case eFormatColorTex: return {24, 0, -1, 12, -1, 16, -1};
+    case eFormatPoint: return {16, 0, -1, 12, -1, -1, -1};
+    case eFormatNormalTex2: return {48, 0, 12, 24, 28, 32, 40};
+    case eFormatNormalTex1: return {40, 0, 12, 24, 28, 32, -1};
+    default: return {0, -1, -1, -1, -1, -1, -1};
+  }
+}
+
+namespace {
+
+constexpr f32 k255 = 1.0f / 255.0f;
+
+// ARGB to the bytes R, G, B, A that GL reads as four unsigned bytes.
+void StoreColor(u8* f, ColorARGB c) {
+  f[0] = static_cast<u8>(c >> 16);
+  f[1] = static_cast<u8>(c >> 8);
+  f[2] = static_cast<u8>(c);
+  f[3] = static_cast<u8>(c >> 24);
+}
+
+ColorARGB LoadColor(const u8* f) {
+  return (static_cast<u32>(f[3]) << 24) | (static_cast<u32>(f[0]) << 16) | (static_cast<u32>(f[1]) << 8) | f[2];
+}
+
+void StoreFloats(u8* f, const f32* v, int n) { std::memcpy(f, v, sizeof(f32) * static_cast<size_t>(n)); }
+
+// The stored v is 1 - v: texture rows are uploaded in the order the image holds them.
+void StoreUV(u8* f, const CVector2* uv) {
+  const f32 v[2] = {uv->x, 1.0f - uv->y};
+  StoreFloats(f, v, 2);
+}
+
+CVector2 LoadUV(const u8* f) {
+  f32 v[2];
+  std::memcpy(v, f, 8);
+  return {v[0], 1.0f - v[1]};
+}
+
+}  // namespace
+
+C3DObjectGL::C3DObjectGL(SharedInfos* shared, C3DEngine* engine, u32 creationFlags, u32 renderFlags)
+    : C3DObjectPrivate(shared, engine, creationFlags, renderFlags), m_Layout(GLLayoutOf(GetFormat())) {}
+
+C3DObjectGL::~C3DObjectGL() { delete[] m_pVertices; }
+
+C3DObjectIndexGL* C3DObjectGL::IndexGL() const {
+  // Every table a GL mesh holds comes from C3DEngineGL::CreateObjectIndex.
+  return static_cast<C3DObjectIndexGL*>(m_pIndex);
+}
+
+GLDeviceInfos* C3DObjectGL::Device() const { return GLDevice(m_pSharedInfos); }
+
+u8* C3DObjectGL::Field(u32 i, i32 offset) const {
+  if (offset < 0 || !m_pVertices || i >= m_VertexCount) return nullptr;
+  return m_pVertices + static_cast<size_t>(i) * m_Layout.stride + static_cast<size_t>(offset);
+}
+
+Result C3DObjectGL::Release() {
+  delete[] m_pVertices;
+  m_pVertices = nullptr;
+  return C3DObjectPrivate::Release();
+}
+
+Result C3DObjectGL::Create(u32 subsetCount, u32 vertexCount, u32 indexCount) {
+  if (Failed(C3DObjectPrivate::Create(subsetCount, vertexCount, indexCount))) return eFailed;
+  delete[] m_pVertices;
+  m_pVertices = nullptr;
+  if (vertexCount == 0) return eOK;
+  m_pVertices = new (std::nothrow) u8[static_cast<size_t>(vertexCount) * m_Layout.stride]();
+  if (!m_pVertices) {
+    m_VertexCount = 0;
+    m_pSharedInfos->m_LastError = eOutOfMemory;
+    return eOutOfMemory;
+  }
+  return eOK;
+}
+
+void* C3DObjectGL::GetVertexData(u8* stride) {
+  if (stride) *stride = static_cast<u8>(m_Layout.stride);
+  return m_pVertices;
+}
+
+// ---------------------------------------------------------------- vertices
+
+void C3DObjectGL::SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx, f32 ny,
+                            f32 nz, ColorARGB specular) {
+  const CVector3 p = {x, y, z}, n = {nx, ny, nz};
+  const CVector2 uv = {u, v};
+  SetVertexPosition(i, &p);
+  SetVertexNormal(i, &n);
+  SetVertexColor(i, color);
+  SetVertexSpecular(i, specular);
+  SetVertexUV0(i, &uv);
+  SetVertexUV1(i, &uv);
+}
+
+void C3DObjectGL::SetVertexPosition(u32 i, const CVector3* p) {
+  if (u8* f = Field(i, m_Layout.position)) StoreFloats(f, &p->x, 3);
+}
+void C3DObjectGL::SetVertexNormal(u32 i, const CVector3* n) {
+  if (u8* f = Field(i, m_Layout.normal)) StoreFloats(f, &n->x, 3);
+}
+void C3DObjectGL::SetVertexUV0(u32 i, const CVector2* uv) {
+  if (u8* f = Field(i, m_Layout.uv0)) StoreUV(f, uv);
+}
+void C3DObjectGL::SetVertexUV1(u32 i, const CVector2* uv) {
+  if (u8* f = Field(i, m_Layout.uv1)) StoreUV(f, uv);
+}
+void C3DObjectGL::SetVertexColor(u32 i, ColorARGB color) {
+  if (u8* f = Field(i, m_Layout.color)) StoreColor(f, color);
+}
+void C3DObjectGL::SetVertexSpecular(u32 i, ColorARGB specular) {
+  if (u8* f = Field(i, m_Layout.specular)) std::memcpy(f, &specular, 4);
+}
+
+void C3DObjectGL::GetVertex(u32 i, CVector3* position, ColorARGB* color, CVector2* uv0, CVector3* normal,
+                            ColorARGB* specular) {
+  if (position) GetVertexPosition(position, i);
+  if (color) *color = GetVertexColor(i);
+  if (uv0) GetVertexUV0(uv0, i);
+  if (normal) GetVertexNormal(normal, i);
+  if (specular) *specular = GetVertexSpecular(i);
+}
+
+CVector3* C3DObjectGL::GetVertexPosition(CVector3* out, u32 i) {
+  if (const u8* f = Field(i, m_Layout.position)) {
+    std::memcpy(&out->x, f, 12);
+  } else {
+    out->Set(0, 0, 0);
+  }
+  return out;
+}
+CVector3* C3DObjectGL::GetVertexNormal(CVector3* out, u32 i) {
+  if (const u8* f = Field(i, m_Layout.normal)) {
+    std::memcpy(&out->x, f, 12);
+  } else {
+    out->Set(0, 0, 0);
+  }
+  return out;
+}
+CVector2* C3DObjectGL::GetVertexUV0(CVector2* out, u32 i) {
+  const u8* f = Field(i, m_Layout.uv0);
+  *out = f ? LoadUV(f) : CVector2{0, 0};
+  return out;
+}
+CVector2* C3DObjectGL::GetVertexUV1(CVector2* out, u32 i) {
+  const u8* f = Field(i, m_Layout.uv1);
+  *out = f ? LoadUV(f) : CVector2{0, 0};
+  return out;
+}
+ColorARGB C3DObjectGL::GetVertexColor(u32 i) {
+  const u8* f = Field(i, m_Layout.color);
+  return f ? LoadColor(f) : 0;
+}
+ColorARGB C3DObjectGL::GetVertexSpecular(u32 i) {
+  ColorARGB c = 0;
+  if (const u8* f = Field(i, m_Layout.specular)) std::memcpy(&c, f, 4);
+  return c;
+}
+
+// ------------------------------------------------------------------ arrays
+
+void C3DObjectGL::SetVertexArray(u32 first) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.position));
+}
+
+void C3DObjectGL::SetColorArray(u32 first) {
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_UNSIGNED_BYTE, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.color));
+}
+
+void C3DObjectGL::SetNormalArray(u32 first) {
+  if (m_Layout.normal < 0) {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    return;
+  }
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glNormalPointer(GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.normal));
+}
+
+void C3DObjectGL::SetTexCoordArray(u32 first) {
+  if (m_Layout.uv0 < 0) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    return;
+  }
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.uv0));
+}
+
+// ----------------------------------------------------------------- drawing
+
+void C3DObjectGL::ApplyTransform() {
+  C3DView* view = m_pEngine->GetView();
+  if (GetFormat() == eFormatColorTex) {
+    if (view) view->ApplyOrtho();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(m_pMatrix->m);
+    return;
+  }
+  if (view) view->ApplyPerspective();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glMultMatrixf(m_pMatrix->m);
+}
+
+void C3DObjectGL::PopMatrix() {
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void C3DObjectGL::RestoreDefaultStates() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+}
+
+void C3DObjectGL::ApplyCullMode(const SubsetRecord& r) const {
+  if (r.m_CullMode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+  }
+  glFrontFace(r.m_CullMode == 2 ? GL_CCW : GL_CW);
+  glCullFace(GL_BACK);
+}
+
+void C3DObjectGL::TexturingOff() const {
+  const GLDeviceInfos* d = Device();
+  if (d && d->m_Context.m_bMultitexture) {
+    const GLEntryPoints& e = d->m_Context.m_Entry;
+    e.ActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    e.ActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+}
+
+void C3DObjectGL::ApplyTextures(u32 subset) {
+  if (m_RenderFlags & eRenderWireframe) return;
+  if (m_RenderFlags & eRenderTexture1) {
+    for (u32 stage = 0; stage < 2; ++stage) {
+      if (C3DTexture* t = GetSubsetTexture(subset, stage)) t->Apply(m_RenderFlags, stage);
+    }
+  } else if (m_RenderFlags & eRenderTexture0) {
+    if (C3DTexture* t = GetSubsetTexture(subset, 0)) t->Apply(m_RenderFlags, 0);
+  }
+}
+
+void C3DObjectGL::DrawGeometry(u32 subset, const SubsetRecord& r) {
+  C3DObjectIndexGL* table = IndexGL();
+  if (!table) return;
+  if (const GLuint list = table->GetList(subset)) {
+    glCallList(list);
+    return;
+  }
+  // Client arrays are read by GL without bounds: a record whose indices
+  // name vertices past the array is not drawn.
+  if (!m_pVertices || !table->RecordFits(r, m_VertexCount)) return;
+  SetVertexArray(r.m_BaseVertex);
+  SetColorArray(r.m_BaseVertex);
+  SetNormalArray(r.m_BaseVertex);
+  SetTexCoordArray(r.m_BaseVertex);
+  if (m_RenderFlags & eRenderConstantColor) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f((m_Color >> 16 & 0xFF) * k255, (m_Color >> 8 & 0xFF) * k255, (m_Color & 0xFF) * k255,
+              (m_Color >> 24) * k255);
+  }
+  table->Bind(&r);
+}
+
+void C3DObjectGL::Render() {
+  if (!m_pIndex) return;
+  if (m_RenderFlags & eRenderStateBlock) ApplyRenderStates();
+  ApplyTransform();
+  TexturingOff();
+  for (u32 i = 0; i < m_SubsetCount; ++i) {
+    const SubsetRecord* own = m_pIndex->GetSubset(i);
+    const SubsetRecord* r = GetOrderedSubset(i);
+    if (!own || !r) continue;
+    ApplyCullMode(*r);
+    ApplyTextures(own->m_Order);
+    DrawGeometry(own->m_Order, *r);
+  }
+  if (m_RenderFlags & eRenderStateBlock) RestoreDefaultStates();
+  PopMatrix();
+}
+
+void C3DObjectGL::RenderSubset(u32 subset) {
+  const SubsetRecord* own = m_pIndex ? m_pIndex->GetSubset(subset) : nullptr;
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  if (!own || !r) return;
+  if (m_RenderFlags & eRenderStateBlock) ApplyRenderStates();
+  ApplyTransform();
+  ApplyCullMode(*r);
+  TexturingOff();
+  ApplyTextures(own->m_Order);
+  DrawGeometry(own->m_Order, *r);
+  if (m_RenderFlags & eRenderStateBlock) RestoreDefaultStates();
+  PopMatrix();
+}
+
+void C3DObjectGL::RenderGeometry() {
+  if (!m_pIndex) return;
+  ApplyTransform();
+  for (u32 i = 0; i < m_SubsetCount; ++i) {
+    const SubsetRecord* own = m_pIndex->GetSubset(i);
+    const SubsetRecord* r = GetOrderedSubset(i);
+    if (own && r) DrawGeometry(own->m_Order, *r);
+  }
+  PopMatrix();
+}
+
+void C3DObjectGL::RenderSubsetGeometry(u32 subset) {
+  const SubsetRecord* own = m_pIndex ? m_pIndex->GetSubset(subset) : nullptr;
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  if (!own || !r) return;
+  ApplyTransform();
+  DrawGeometry(own->m_Order, *r);
+  PopMatrix();
+}
+
+void C3DObjectGL::BeginSubset(u32 subset) {
+  if (m_RenderFlags & eRenderStateBlock) ApplyRenderStates();
+  ApplyTransform();
+  const SubsetRecord* own = m_pIndex ? m_pIndex->GetSubset(subset) : nullptr;
+  const SubsetRecord* r = GetOrderedSubset(subset);
+  if (!own || !r) return;  // the matrix stays pushed: EndSubset pops it
+  ApplyCullMode(*r);
+  if (m_pVertices && r->m_BaseVertex < m_VertexCount) {
+    SetVertexArray(r->m_BaseVertex);
+    SetNormalArray(r->m_BaseVertex);
+    SetTexCoordArray(r->m_BaseVertex);
+    if (m_RenderFlags & eRenderConstantColor) {
+      glDisableClientState(GL_COLOR_ARRAY);
+    } else {
+      SetColorArray(r->m_BaseVertex);
+    }
+  }
+  TexturingOff();
+  ApplyTextures(own->m_Order);
+}
+
+void C3DObjectGL::RenderRange(u32 subset, u32, u32, i32, i32) {
+  const SubsetRecord* r = m_pIndex ? m_pIndex->GetSubset(subset) : nullptr;
+  if (!r) return;
+  C3DObjectIndexGL* table = IndexGL();
+  if (const GLuint list = table->GetList(subset)) {
+    glCallList(list);
+    return;
+  }
+  if (!m_pVertices || !table->RecordFits(*r, m_VertexCount)) return;
+  if (m_RenderFlags & eRenderConstantColor) {
+    glColor4f((m_Color >> 16 & 0xFF) * k255, (m_Color >> 8 & 0xFF) * k255, (m_Color & 0xFF) * k255,
+              (m_Color >> 24) * k255);
+  }
+  table->Bind(r);
+}
+
+void C3DObjectGL::EndSubset(u32) {
+  if (m_RenderFlags & eRenderStateBlock) RestoreDefaultStates();
+  PopMatrix();
+}
+
+// ----------------------------------------------------------- display lists
+
+void C3DObjectGL::DrawSubsetImmediate(const SubsetRecord* r) {
+  C3DObjectIndexGL* table = IndexGL();
+  GLenum mode;
+  u32 drawn;
+  if (!r || !table || !m_pVertices || !PrimitiveDraw(r->m_PrimitiveType, r->m_PrimitiveCount, &mode, &drawn)) {
+    return;
+  }
+  const GLDeviceInfos* d = Device();
+  // Both units get coordinates only when the driver has the second unit.
+  const bool twoUnits = (m_RenderFlags & eRenderTexture1) && d && d->m_Context.m_bMultitexture;
+  const EVertexFormat format = GetFormat();
+  glBegin(mode);
+  for (u32 k = 0; k < r->m_IndexCount; ++k) {
+    const u32 index = table->IndexAt(r->m_FirstIndex + k);
+    if (index == 0xFFFFFFFFu || static_cast<u64>(index) + r->m_BaseVertex >= m_VertexCount) continue;
+    const u32 v = index + r->m_BaseVertex;
+    const u8* c = Field(v, m_Layout.color);
+    glColor4f(c[0] * k255, c[1] * k255, c[2] * k255, c[3] * k255);
+    if (m_Layout.uv0 >= 0) {
+      f32 uv0[2], uv1[2];
+      std::memcpy(uv0, Field(v, m_Layout.uv0), 8);
+      std::memcpy(uv1, Field(v, m_Layout.uv1 >= 0 ? m_Layout.uv1 : m_Layout.uv0), 8);
+      if (twoUnits) {
+        d->m_Context.m_Entry.MultiTexCoord2fARB(GL_TEXTURE0_ARB, uv0[0], uv0[1]);
+        d->m_Context.m_Entry.MultiTexCoord2fARB(GL_TEXTURE1_ARB, uv1[0], uv1[1]);
+      } else {
+        glTexCoord2f(uv0[0], uv0[1]);
+      }
+    }
+    if (m_Layout.specular >= 0) {
+      ColorARGB s;
+      std::memcpy(&s, Field(v, m_Layout.specular), 4);
+      const GLfloat spec[4] = {(s >> 16 & 0xFF) * k255, (s >> 8 & 0xFF) * k255, (s & 0xFF) * k255,
+                               (s >> 24) * k255};
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+    }
+    if (m_Layout.normal >= 0) {
+      f32 n[3];
+      std::memcpy(n, Field(v, m_Layout.normal), 12);
+      glNormal3f(n[0], n[1], n[2]);
+    } else if (format == eFormatColorTex) {
+      glNormal3f(0, 0, 0);
+    }
+    f32 p[3];
+    std::memcpy(p, Field(v, m_Layout.position), 12);
+    glVertex3f(p[0], p[1], p[2]);
+  }
+  glEnd();
+}
+
+void C3DObjectGL::CompileLists() {
+  C3DObjectIndexGL* table = IndexGL();
+  if (!table || m_SubsetCount == 0) return;
+  table->DeleteLists();
+  ApplyRenderStates();
+  ApplyTransform();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const GLuint first = glGenLists(static_cast<GLsizei>(m_SubsetCount));
+  // Without lists the subsets draw from the arrays, the same picture.
+  if (first != 0 && glIsList(first)) {
+    for (u32 n = 0; n < m_SubsetCount; ++n) {
+      const SubsetRecord* r = m_pIndex->GetSubset(n);
+      table->SetList(n, first + n);
+      glNewList(first + n, GL_COMPILE);
+      DrawSubsetImmediate(r);
+      glEndList();
+    }
+  } else if (first != 0) {
+    glDeleteLists(first, static_cast<GLsizei>(m_SubsetCount));
+  }
+  PopMatrix();
+}
+
+Result C3DObjectGL::Unlock(u8 rebuild) {
+  // The base computes requested normals and unlocks the table; the lists
+  // read the entries straight from the table afterwards.
+  const Result r = C3DObjectPrivate::Unlock(rebuild);
+  if (rebuild && !(m_CreationFlags & eCreateDynamic)) CompileLists();
+  return r;
+}
+
+// ------------------------------------------------------------ render states
+
+Result C3DObjectGL::BuildRenderStates() {
+  const SharedInfos* s = m_pSharedInfos;
+  const u32 rf = m_RenderFlags;
+  auto set = [](GLenum cap, bool on) {
+    if (on) {
+      glEnable(cap);
+    } else {
+      glDisable(cap);
+    }
+  };
+  set(GL_FOG, (rf & eRenderFog) && s->m_Fog.m_bEnabled);
+  const bool alpha = rf & eRenderAlpha;
+  set(GL_ALPHA_TEST, alpha);
+  set(GL_BLEND, alpha);
+  if (alpha) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (m_CreationFlags & eCreateFormatPoint && GetFormat() == eFormatPoint) {
+    glEnable(GL_POINT_SPRITE);
+    glPointSize(m_PointSize);
+  } else {
+    glDisable(GL_POINT_SPRITE);
+  }
+  set(GL_COLOR_MATERIAL, rf & eRenderMaterial);
+  set(GL_LIGHT0, rf & eRenderLights);
+  set(GL_LIGHT1, (rf & eRenderLights) && s->m_Lights[1].m_bEnabled);
+  set(GL_LIGHTING, rf & eRenderLighting);
+  const bool writes = (rf & eRenderDepthWrite) && s->m_bDepthWrite;
+  if (rf & eRenderDepthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(writes ? GL_TRUE : GL_FALSE);
+  } else {
+    if (writes) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDepthFunc(GL_NEVER);
+    }
+    glDepthMask(GL_TRUE);
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, (rf & eRenderWireframe) || s->m_bWireframe ? GL_LINE : GL_FILL);
+  return eOK;
+}

@@ -122,16 +122,20 @@ Result C3DObjectNull::Unlock(u8 rebuild) {
   return r;
 }
 
+// Model loading writes every vertex through here: the layout is looked up
+// once and each field copied in place.
 void C3DObjectNull::SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx,
                               f32 ny, f32 nz, ColorARGB specular) {
-  const CVector3 p = {x, y, z}, n = {nx, ny, nz};
-  const CVector2 uv = {u, v};
-  SetVertexPosition(i, &p);
-  SetVertexNormal(i, &n);
-  SetVertexColor(i, color);
-  SetVertexSpecular(i, specular);
-  SetVertexUV0(i, &uv);
-  SetVertexUV1(i, &uv);
+  u8* base = Field(i, 0);
+  if (!base) return;
+  const Layout l = LayoutOf(GetFormat());
+  const f32 p[3] = {x, y, z}, n[3] = {nx, ny, nz}, uv[2] = {u, v};
+  std::memcpy(base + l.position, p, 12);
+  std::memcpy(base + l.color, &color, 4);
+  if (l.normal >= 0) std::memcpy(base + l.normal, n, 12);
+  if (l.specular >= 0) std::memcpy(base + l.specular, &specular, 4);
+  if (l.uv0 >= 0) std::memcpy(base + l.uv0, uv, 8);
+  if (l.uv1 >= 0) std::memcpy(base + l.uv1, uv, 8);
 }
 
 void C3DObjectNull::SetVertexPosition(u32 i, const CVector3* p) {

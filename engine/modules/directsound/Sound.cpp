@@ -1,0 +1,15 @@
+#include "engine/modules/directsound/Sound.h"
+
+#include "engine/3d/StoredName.h"
+
+CSound::~CSound() { delete[] m_pName; }
+
+Result CSound::Release() {
+  StoreName(nullptr);
+  return eOK;
+}
+
+void CSound::StoreName(const char16_t* name) {
+  delete[] m_pName;
+  m_pName = DuplicateWide(name);
+}

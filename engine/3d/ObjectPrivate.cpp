@@ -4,6 +4,7 @@
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/ObjectIndex.h"
+#include "engine/3d/StoredName.h"
 #include "engine/3d/Texture.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -304,8 +305,8 @@ Result C3DObjectPrivate::Merge(C3DObject** objects, u32 count, const char16_t* t
         C3DTexture* t = o->GetSubsetTexture(i, stage);
         if (!t) continue;
         if (textureFolder) {
-          if (!t->GetName() || !Format(m_pSharedInfos->m_NameBuffer, u"%s%s", textureFolder,
-                                       t->GetName()) ||
+          if (!IsSafeRelativeName(t->GetName()) ||
+              !Format(m_pSharedInfos->m_NameBuffer, u"%s%s", textureFolder, t->GetName()) ||
               Failed(LoadOneTextureFromFile(t->GetTextureFlags(), t->GetSamplerFlags(),
                                             m_pSharedInfos->m_NameBuffer, target, stage))) {
             result = eFailed;

@@ -4,6 +4,7 @@
 
 #include "engine/3d/Object.h"
 #include "engine/core/Math3D.h"
+#include "engine/core/Param.h"
 #include "engine/core/SharedInfos.h"
 
 namespace {
@@ -32,6 +33,8 @@ void Toggle(std::vector<Edge>& edges, u32 a, u32 b) {
 Result C3DStencilShadow::Init(u32 casterCount, ColorARGB shadowColor) {
   m_ShadowColor = shadowColor;
   m_pSharedInfos->m_pMath->MatrixIdentity(&m_matVolume);
+  const CParam* param = m_pSharedInfos->m_pWorldParam;
+  m_bShowConstruct = param ? param->ReadUChar(u"STENCIL_SHADOW", u"SHOW_CONSTRUCT", 0) : 0;
   m_Casters.clear();
   try {
     m_Casters.resize(casterCount);

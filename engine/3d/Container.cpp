@@ -85,8 +85,21 @@ void C3DContainer::SetVisible(u8 visible) {
   for (C3DContainer* c : m_Children) c->SetVisible(visible);
 }
 
+namespace {
+
+bool IsInSubtree(C3DContainer* root, const C3DContainer* wanted) {
+  for (C3DContainer* c : root->Children()) {
+    if (c == wanted || IsInSubtree(c, wanted)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A container below one of its own descendants would make every walk of the
+// tree endless: such an attachment is refused.
 Result C3DContainer::AddChild(C3DContainer* child, u8 visible) {
-  if (!child || child == this) return eFailed;
+  if (!child || child == this || IsInSubtree(child, this)) return eFailed;
   try {
     m_Children.push_back(child);
   } catch (...) {

@@ -23,9 +23,9 @@ void C3DTextContainer::SetText(const char16_t* text) {
   m_bOwnedText = m_pText ? 1 : 0;
 }
 
-// A container without a draw routine draws nothing.
+// A container without a draw routine or without a text draws nothing.
 void C3DTextContainer::Draw(const CVector3& position) {
-  if (!m_pfDraw) return;
+  if (!m_pfDraw || !m_pText) return;
   CVector3 s;
   m_pSharedInfos->m_pMath->MatrixGetScale(&s, &m_matWorld);
   const f32 pos[3] = {position.x, position.y, position.z};

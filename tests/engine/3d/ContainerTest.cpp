@@ -106,6 +106,7 @@ TEST_F(ContainerTest, TreeLinks) {
   EXPECT_EQ(head->AddChild(head, 1), eFailed);
   ASSERT_EQ(head->AddChild(child, 1), eOK);
   ASSERT_EQ(child->AddChild(subHead, 1), eOK);
+  EXPECT_EQ(subHead->AddChild(head, 1), eFailed);  // would close a cycle
   EXPECT_EQ(child->GetGroupHead(), head);
   EXPECT_EQ(subHead->GetRoot(), head);
   EXPECT_EQ(head->GetSubGroupCount(), 1u);

@@ -7,7 +7,7 @@
 
 #include "platform/inet/Inet.h"
 #include "platform/os/Utf.h"
-#include "tests/platform/inet/LocalHttpServer.h"
+#include "tests/fixtures/LocalHttpServer.h"
 
 namespace {
 

@@ -227,3 +227,29 @@ TEST(ManagedWorld, FramesDrawThroughTheRenderer) {
   w.world.Run();
   EXPECT_EQ(w.Engine()->m_Begins, 301);
 }
+
+TEST_F(WorldFixture, AltEnterSwitchesOnceWhileHeldAndAFailedSwitchQuitsWithAnError) {
+  auto drain = [] {
+    int quits = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (msg.message == WM_QUIT) {
+        EXPECT_LT(static_cast<int>(msg.wParam), 0);
+        ++quits;
+      }
+    return quits;
+  };
+  drain();
+  // Without a renderer the switch fails: the program must end, and not with 0.
+  Send(WM_SYSKEYDOWN, VK_RETURN, 0x20000001u);
+  EXPECT_EQ(drain(), 1);
+  Send(WM_SYSKEYDOWN, VK_RETURN, 0x60000001u);  // held: auto-repeat does nothing
+  EXPECT_EQ(drain(), 0);
+  Send(WM_SYSKEYUP, VK_RETURN, 0xC0000001u);
+  Send(WM_SYSKEYDOWN, VK_RETURN, 0x20000001u);
+  EXPECT_EQ(drain(), 1);
+  Send(WM_SYSKEYUP, VK_RETURN, 0xC0000001u);
+  Send(WM_SYSKEYDOWN, VK_RETURN, 0x20000002u);  // an even repeat count is no first press
+  EXPECT_EQ(drain(), 0);
+  Send(WM_SYSKEYUP, VK_RETURN, 0xC0000001u);
+}

@@ -328,7 +328,8 @@ C3DTexture* FindShared(CRefList* list, u32 tf, u32 sf, const char16_t* name) {
 C3DTexture* C3DEngine::GetTextureFromAddress(u32 tf, u32 sf, const u8* data, u32 size,
                                              const char16_t* name) {
   if (tf & eTextureShared) {
-    if (C3DTexture* t = FindShared(m_plistTextures, tf, sf, name)) return t;
+    // Compared as the texture stores its name: shortened by the file-name rule.
+    if (C3DTexture* t = FindShared(m_plistTextures, tf, sf, StoredNameOf(m_pSharedInfos, name))) return t;
   }
   C3DTexture* t = CreateTexture(tf, sf);
   if (!t) return nullptr;
@@ -342,7 +343,8 @@ C3DTexture* C3DEngine::GetTextureFromAddress(u32 tf, u32 sf, const u8* data, u32
 C3DTexture* C3DEngine::GetTextureFromPacker(u32 tf, u32 sf, const PackerEntry* entry) {
   if (!entry) return nullptr;
   if (tf & eTextureShared) {
-    if (C3DTexture* t = FindShared(m_plistTextures, tf, sf, entry->m_EntryName)) return t;
+    if (C3DTexture* t = FindShared(m_plistTextures, tf, sf, StoredNameOf(m_pSharedInfos, entry->m_EntryName)))
+      return t;
   }
   C3DTexture* t = CreateTexture(tf, sf);
   if (!t) return nullptr;

@@ -136,6 +136,13 @@ TEST_F(AutoLoadFixture, GivenNamesExistenceAndTheExForm) {
   C3DTexture* shared1 = AutoLoadTextureFromParamEx(eResPacker, 1, 82, u"S", u"HINT", u"", param.get(), tw.shared);
   ASSERT_NE(shared1, nullptr);
   EXPECT_EQ(shared1->GetWidth(), 4);
+  // A shared texture asked for again by its entry, or by its data block, is the same texture.
+  EXPECT_EQ(AutoLoadTextureFromParamEx(eResPacker, 1, 82, u"S", u"HINT", u"", param.get(), tw.shared), shared1);
+  EXPECT_EQ(tw.engine->GetTextureRefCount(shared1), 2);
+  C3DTexture* fromBlock = AutoLoadTextureFromParamEx(eResStatic, 1, 82, u"S", u"HINT", u"", param.get(), tw.shared);
+  EXPECT_EQ(fromBlock, shared1);
+  EXPECT_EQ(tw.engine->ReleaseTexture(shared1), eOK);
+  EXPECT_EQ(tw.engine->ReleaseTexture(shared1), eOK);
   testing::internal::CaptureStderr();
   EXPECT_EQ(AutoLoadTextureFromParamEx(eResPacker, 1, 82, u"S", u"GONE", u"", param.get(), tw.shared), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -217,6 +217,9 @@ CVector3 CVellFont::DrawLine(const char16_t* text, f32 lineStartX, const CVector
                              u32 extraStride, bool highlightAlways) {
   m_pRemainingText = nullptr;
   if (!text || !m_pBatch) return position;
+  // Alpha blending and test only for a colour that has alpha.
+  const u32 renderFlags = m_pBatch->GetRenderFlags();
+  m_pBatch->SetRenderFlags((color >> 24) ? (renderFlags | 0x8u) : (renderFlags & ~0x8u));
   u32 n = static_cast<u32>(WStrLen(text));
   f32 trailing = sy;
   const f32 virtualHeight = m_pSharedInfos ? m_pSharedInfos->m_VirtualHeight : 0;

@@ -120,6 +120,7 @@ class C3DObject : public C3DTransform {
   const char16_t* GetName() const { return m_pName; }
   u32 GetCreationFlags() const { return m_CreationFlags; }
   u32 GetRenderFlags() const { return m_RenderFlags; }
+  void SetRenderFlags(u32 flags) { m_RenderFlags = flags; }
   EVertexFormat GetFormat() const { return VertexFormatOf(m_CreationFlags); }
   C3DObjectIndex* GetIndexTable() const { return m_pIndex; }
   SubsetMaterial* GetMaterial(u32 subset);  // null outside the table

@@ -100,6 +100,9 @@ TEST(FontDraw, QuadsUvAndAdvancesOfOneLine) {
   EXPECT_FLOAT_EQ(end.y, 72.0f);
   EXPECT_EQ(end.z, 0.0f);
   EXPECT_EQ(f.font.GetRemainingText(), nullptr);
+  EXPECT_TRUE(f.Batch()->GetRenderFlags() & 0x8u);  // blending for a colour with alpha
+  f.font.DrawTextLine(u"a", 0, CVector3{0, 0, 0}, 0, 0x00336699u, 10, 16, nullptr, nullptr, 0);
+  EXPECT_FALSE(f.Batch()->GetRenderFlags() & 0x8u);
 }
 
 TEST(FontDraw, EmptyTextDrawsNothingAndMovesOneLineDown) {

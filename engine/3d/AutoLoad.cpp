@@ -92,7 +92,7 @@ void ReadName(u32 source, const CParam* param, const char16_t* section, const ch
 template <typename Load>
 Result Run(u32 source, const char16_t* member, const Steps& steps, const char16_t* section, const char16_t* key,
            const char16_t* def, const CParam* param, SharedInfos* shared, Load&& load) {
-  if (!IsSource(source)) return eOK;
+  if (!IsSource(source)) return eFailed;  // nothing was loaded: no success to report
   if (!shared) return eFailed;
   char16_t name[kMaxPath];
   ReadName(source, param, section, key, def, shared, name);
@@ -117,7 +117,7 @@ Result AutoLoadTextureFromParam(u32 source, C3DTexture* texture, const char16_t*
 }
 
 Result AutoLoadTexture(u32 source, C3DTexture* texture, const char16_t* name, SharedInfos* shared) {
-  if (!IsSource(source)) return eOK;
+  if (!IsSource(source)) return eFailed;  // nothing was loaded: no success to report
   if (!shared || !name) return eFailed;
   char16_t path[kMaxPath];
   const char16_t* lookup = name;
@@ -185,7 +185,7 @@ Result AutoLoad3DObjectOneTextureFromParam(u32 source, C3DObject* object, u32 te
 Result AutoExistingFromParam(u32 source, const char16_t* section, const char16_t* key, const char16_t* def,
                              const CParam* param, SharedInfos* shared) {
   static constexpr Steps steps{u"m_pSharedInfos->pfGetResStatic", u"m_pSharedInfos->pfGetResPacker", u"FileOpen"};
-  if (!IsSource(source)) return eOK;
+  if (!IsSource(source)) return eFailed;  // nothing was loaded: no success to report
   if (!shared) return eFailed;
   char16_t name[kMaxPath];
   ReadName(source, param, section, key, def, shared, name);
@@ -231,7 +231,7 @@ Result AutoLoadFontGlyphFromParam(u32 source, CVellFont* font, const CParam* par
                                   const char16_t* glyphSection, const char16_t* glyphKey, const char16_t* glyphDef,
                                   SharedInfos* shared) {
   static constexpr const char16_t* kMember = u"AutoLoadFontGlyphFromParam";
-  if (!IsSource(source)) return eOK;
+  if (!IsSource(source)) return eFailed;  // nothing was loaded: no success to report
   if (!shared) return eFailed;
   char16_t textureName[kMaxPath], glyphName[kMaxPath];
   ReadName(source, param, textureSection, textureKey, textureDef, shared, textureName);

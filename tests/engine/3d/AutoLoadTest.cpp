@@ -93,8 +93,8 @@ TEST_F(AutoLoadFixture, TextureFromEachSource) {
       {eResStatic, u"MISSING_KEY", eFailed,
        "# AutoLoadTextureFromParam::MakeTextureFromAddress failed! (\"buttons.games.png\")\n",
        u"Missing file: buttons.games.png"},  // the default names the resource
-      {0, u"HINT", eOK, "", u""},
-      {3, u"GONE", eOK, "", u""},
+      {0, u"HINT", eFailed, "", u""},  // an unknown source loads nothing: no success
+      {3, u"GONE", eFailed, "", u""},
   };
   for (const Case& c : cases) {
     C3DTexture* texture = tw.engine->CreateTexture(1, 82);

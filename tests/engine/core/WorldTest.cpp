@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/DataStream.h"
 #include "engine/core/Param.h"
+#include "engine/core/WideString.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/core/World.h"
 #include "platform/win/Window.h"
 #include "engine/core/ModuleRegistry.h"
 #include "tests/fixtures/NullModules.h"
+#include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestWorld.h"
 
 namespace {
@@ -252,4 +255,48 @@ TEST_F(WorldFixture, AltEnterSwitchesOnceWhileHeldAndAFailedSwitchQuitsWithAnErr
   Send(WM_SYSKEYDOWN, VK_RETURN, 0x20000002u);  // an even repeat count is no first press
   EXPECT_EQ(drain(), 0);
   Send(WM_SYSKEYUP, VK_RETURN, 0xC0000001u);
+}
+
+TEST(ManagedWorld, ConstructionFilesAreCheckedByTheirHeader) {
+  TempFolder tmp;
+  CTestWorld world;
+  world.SetAppInfo(0x4000 | 0x400, u"Zyk Voyage", u"Tracer", u"", 0);  // data files from disk
+  auto header = [](u16 version, const std::string& name) {
+    std::string bytes(2, '\0');
+    bytes[0] = static_cast<char>(version & 0xFF);
+    bytes[1] = static_cast<char>(version >> 8);
+    const u32 n = static_cast<u32>(name.size());
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return bytes + name + "payload";
+  };
+  tmp.Write("ok.raw", header(259, std::string("Tracer\0", 7)));
+  tmp.Write("old.raw", header(258, "Tracer"));
+  tmp.Write("other.raw", header(259, "Other"));
+  SharedInfos* s = world.m_pSharedInfos;
+
+  CDataStream* stream = world.OpenRawFile(tmp.WideFile("ok.raw").c_str(), 259, u"", 0);
+  ASSERT_NE(stream, nullptr);
+  char payload[7];
+  EXPECT_TRUE(stream->Read(payload, 1, 7));
+  EXPECT_EQ(std::string(payload, 7), "payload");
+  stream->Close();
+  delete stream;
+
+  EXPECT_EQ(world.OpenRawFile(tmp.WideFile("old.raw").c_str(), 259, u"", 0), nullptr);
+  EXPECT_EQ(std::u16string(s->m_ErrorText), u"The raw version files changed,\na new construction must be made");
+  EXPECT_EQ(world.OpenRawFile(tmp.WideFile("other.raw").c_str(), 259, u"", 0), nullptr);
+  EXPECT_EQ(std::u16string(s->m_ErrorText), u"Invalid construction,\na new construction must be made");
+  WStrCopy(s->m_ErrorText, u"stale");
+  EXPECT_EQ(world.OpenRawFile(tmp.WideFile("missing.raw").c_str(), 259, u"", 0), nullptr);
+  EXPECT_EQ(std::u16string(s->m_ErrorText), u"Invalid construction,\na new construction must be made");
+}
+
+TEST(ManagedWorld, ExternalParameterFileFromDiskMayBeMissing) {
+  CTestWorld world;
+  EXPECT_EQ(world.LoadExternalParam_FromFile(u"/nonexistent/HiddenObjects.External.Desktop.ini"), eOK);
+  ASSERT_NE(world.m_pExternalParam, nullptr);
+  EXPECT_EQ(world.m_pExternalParam->ReadInt(u"S", u"K", 7), 7);
+  // From an archive only with the archive source, and only when the entry exists.
+  world.SetAppInfo(0x4000, u"Zyk Voyage", u"Tracer", u"", 0);
+  EXPECT_EQ(world.LoadExternalParam_FromPacker(u"HiddenObjects.External.Desktop.ini"), eFailed);
 }

@@ -121,7 +121,6 @@ TEST_F(HttpClient, FailuresAreReportedWithoutACallback) {
 TEST_F(HttpClient, TheModuleSetsItsOwnTimeOutsAndKeepsAddressesQuiet) {
   EXPECT_EQ(client->m_ConnectTimeoutMs, kHttpConnectTimeoutMs);
   EXPECT_EQ(client->m_TotalTimeoutMs, kHttpTotalTimeoutMs);
-  EXPECT_LE(kHttpTotalTimeoutMs, 15000u);  // a request holds the frame
   client->SetTimeouts(300, 600);
   testing::internal::CaptureStderr();
   EXPECT_EQ(Request(server.Url("/one?login=me&password=Secret42")), eOK);

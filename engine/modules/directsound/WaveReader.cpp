@@ -66,6 +66,14 @@ Result CWaveReader::Open(const char16_t* fileName) {
   // The data size becomes the size of a sound buffer: none, or more than
   // one buffer can hold, is not a sound.
   if (m_DataSize == 0 || m_DataSize > kMaxWaveDataBytes) return eFailed;
+  // A file cut short holds fewer samples than its chunk claims: the buffer
+  // is sized by what is really there, never by the claim alone.
+  const LONG end = mmioSeek(m_File, 0, SEEK_END);
+  if (end < 0 || static_cast<DWORD>(end) <= m_DataChunk.dwDataOffset) return eFailed;
+  const u32 present = static_cast<u32>(end) - m_DataChunk.dwDataOffset;
+  if (m_DataSize > present) m_DataSize = present;
+  if (Failed(ResetToData())) return eFailed;
+  m_DataChunk.cksize = m_DataSize;
   return eOK;
 }
 

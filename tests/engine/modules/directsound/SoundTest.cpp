@@ -241,25 +241,20 @@ TEST_F(Sound, SeveralSoundsMixTogether) {
   EXPECT_NEAR(after.samples[2 * 4000 + 1], 0.25f, 0.002f);
 }
 
-TEST_F(Sound, TruncatedDataIsPaddedWithTheSilenceOfItsSampleSize) {
-  const struct {
-    u16 bits;
-    u8 silence;
-  } cases[] = {{8, 0x80}, {16, 0x00}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bits);
+TEST_F(Sound, TruncatedDataGivesTheSamplesThatAreThere) {
+  // The chunk claims 3,000 bytes, the file holds 1,000: the buffer is sized by the file.
+  for (u16 bits : {8, 16}) {
+    SCOPED_TRACE(bits);
     const std::string held(1000, '\x11');
-    CSoundDX81* s = Load(Riff(Chunk("fmt ", Pcm(1, c.bits, kRate)) + Chunk("data", held, 3000), "WAVE", 4 + 24 + 3008));
+    CSoundDX81* s = Load(Riff(Chunk("fmt ", Pcm(1, bits, kRate)) + Chunk("data", held, 3000), "WAVE", 4 + 24 + 3008));
     ASSERT_TRUE(s && s->Buffer());
-    EXPECT_EQ(s->m_DataSize, 3000u);
+    EXPECT_EQ(s->m_DataSize, 1000u);
     void* region = nullptr;
     DWORD bytes = 0;
-    ASSERT_EQ(s->Buffer()->Lock(0, 3000, &region, &bytes, nullptr, nullptr, 0), DS_OK);
+    ASSERT_EQ(s->Buffer()->Lock(0, 1000, &region, &bytes, nullptr, nullptr, 0), DS_OK);
     const auto* p = static_cast<const u8*>(region);
     EXPECT_EQ(p[0], 0x11);
     EXPECT_EQ(p[999], 0x11);
-    EXPECT_EQ(p[1000], c.silence);
-    EXPECT_EQ(p[2999], c.silence);
     s->Buffer()->Unlock(region, bytes, nullptr, 0);
   }
 }

@@ -53,7 +53,7 @@ TEST(WaveReader, WellFormedAndMalformedFiles) {
       {"data chunk past the end of the RIFF chunk", Riff(fmt + Chunk("data", std::string(100, 'x'), 1000)), false, 0,
        0, 0},
       {"file shorter than its data chunk", Riff(fmt + Chunk("data", std::string(100, 'x'), 1000), "WAVE", 4 + 24 + 1008),
-       true, 1000, 1, 0},
+       true, 100, 1, 0},
       {"data chunk larger than any sound buffer",
        Riff(fmt + Chunk("data", std::string(16, 'x'), kMaxWaveDataBytes + 1), "WAVE", kMaxWaveDataBytes + 64), false,
        0, 0, 0},
@@ -116,7 +116,7 @@ TEST(WaveReader, AFileShorterThanItsDataGivesWhatItHolds) {
   const std::string held = Pattern(10000);
   Opened o;
   ASSERT_EQ(o.Open(Riff(Chunk("fmt ", Pcm(1, 16, 44100)) + Chunk("data", held, 30000), "WAVE", 4 + 24 + 30008)), eOK);
-  EXPECT_EQ(o.reader.GetDataSize(), 30000u);
+  EXPECT_EQ(o.reader.GetDataSize(), 10000u);  // sized by what the file holds
   std::vector<u8> dst(30000, 0xEE);
   u32 n = 0;
   ASSERT_EQ(o.reader.Read(dst.data(), 30000, &n), eOK);

@@ -15,7 +15,10 @@ struct MmioFile {
   int64_t position = 0;      // logical read position
   int64_t bufferStart = 0;   // file offset of buffer[0]
   int64_t bufferLength = 0;  // valid bytes in buffer
-  char buffer[MMIO_DEFAULTBUFFER];
+  int64_t filePosition = -1; // where the C runtime file stands, -1 unknown
+  // Larger than the Windows default: whole sounds are read through it, and
+  // each refill costs a system call.
+  char buffer[64 * 1024];
 };
 
 namespace {
@@ -28,8 +31,12 @@ bool Fill(MmioFile& f, int64_t offset) {
   f.bufferStart = offset;
   f.bufferLength = 0;
   if (offset >= f.size) return true;
-  if (std::fseek(f.file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  if (offset != f.filePosition) {
+    f.filePosition = -1;
+    if (std::fseek(f.file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  }
   f.bufferLength = static_cast<int64_t>(std::fread(f.buffer, 1, sizeof f.buffer, f.file));
+  f.filePosition = f.bufferLength > 0 ? offset + f.bufferLength : -1;
   return f.bufferLength > 0;
 }
 

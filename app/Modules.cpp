@@ -2,8 +2,10 @@
 #include "engine/core/WinMain.h"
 #include "engine/modules/directsound/AudioEngineDX81.h"
 #include "engine/modules/network/NetworkEngineOS.h"
+#include "engine/modules/opengl/EngineGL.h"
 
 void RegisterPlatformModules(CWorld* world) {
+  Register3DEngineGL(world);
   RegisterAudioEngineDX81(world);
   RegisterNetworkEngineOS(world);
 }

@@ -142,9 +142,13 @@ Result C3DEngineGL::SetDisplayMode(HWND window, u16 width, u16 height, u8 fullsc
     s->m_LastError = eWindowFailed;
     return eWindowFailed;
   }
-  if (m_Device.m_hRC && !wglMakeCurrent(m_Device.m_hDC, m_Device.m_hRC)) {
-    s->m_LastError = eWindowFailed;
-    return eWindowFailed;
+  if (m_Device.m_hRC) {
+    if (!wglMakeCurrent(m_Device.m_hDC, m_Device.m_hRC)) {
+      s->m_LastError = eWindowFailed;
+      return eWindowFailed;
+    }
+    // The interval belongs to the window: a new one starts with the driver's.
+    wglSwapIntervalEXT(s->m_VSync ? 1 : 0);
   }
   return C3DEngine::SetDisplayMode(window, width, height, fullscreen, colorDepth, rebuild);
 }
@@ -303,6 +307,7 @@ CPlatformModule* Create3DEngineGL(SharedInfos* shared) { return new (std::nothro
 
 Result Register3DEngineGL(CWorld* world) {
   // The window that follows must be made with the renderer's pixel format.
+  // When the video layer cannot start, creating that window reports it.
   GlPrepareVideo();
   ModuleRegistration* r = AddModuleRegistration(eRow3D, world->m_pSharedInfos);
   if (!r) return eOutOfMemory;

@@ -259,6 +259,9 @@ void C3DObjectGL::ApplyTextures(u32 subset) {
     for (u32 stage = 0; stage < 2; ++stage) {
       if (C3DTexture* t = GetSubsetTexture(subset, stage)) t->Apply(m_RenderFlags, stage);
     }
+    // Whatever draws next (shadows, bare states) sets up unit 0 only.
+    const GLDeviceInfos* d = Device();
+    if (d && d->m_Context.m_bMultitexture) d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE0_ARB);
   } else if (m_RenderFlags & eRenderTexture0) {
     if (C3DTexture* t = GetSubsetTexture(subset, 0)) t->Apply(m_RenderFlags, 0);
   }
@@ -480,7 +483,7 @@ Result C3DObjectGL::BuildRenderStates() {
   set(GL_ALPHA_TEST, alpha);
   set(GL_BLEND, alpha);
   if (alpha) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (m_CreationFlags & eCreateFormatPoint && GetFormat() == eFormatPoint) {
+  if (GetFormat() == eFormatPoint) {
     glEnable(GL_POINT_SPRITE);
     glPointSize(m_PointSize);
   } else {

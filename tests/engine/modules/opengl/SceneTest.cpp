@@ -134,6 +134,69 @@ TEST_F(SceneTest, WireframeDrawsEdgesWithoutTexture) {
   EXPECT_EQ(mode[0], GL_LINE);
 }
 
+// Linear fog from 100 to 300: a quad at 200 takes half of the fog colour,
+// only when both the mesh's render flag and the world's fog are on.
+TEST_F(SceneTest, FogBlendsByDistance) {
+  s->m_Fog.m_Color = 0xFFFF0000u;
+  s->m_Fog.m_Start = 100;
+  s->m_Fog.m_End = 300;
+  const struct {
+    u32 renderFlags;
+    u8 fogOn;
+    u32 expected;
+  } cases[] = {{eRenderStateBlock | eRenderFog, 1, 0xFF8080}, {eRenderStateBlock, 1, 0xFFFFFF},
+               {eRenderStateBlock | eRenderFog, 0, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    s->m_Fog.m_bEnabled = c.fogOn;
+    C3DObject* quad = SceneQuad(0x8002, c.renderFlags, 200, 50, 0xFFFFFFFF);
+    ASSERT_NE(quad, nullptr);
+    engine->BeginScene();
+    quad->Render();
+    EXPECT_TRUE(Near(At(160, 120), c.expected)) << "render flags " << c.renderFlags << ", fog " << int{c.fogOn};
+    engine->ReleaseObject(quad);
+  }
+}
+
+// The strip's triangles run clockwise on the screen.
+TEST_F(SceneTest, CullModesKeepTheirFrontFaces) {
+  const struct {
+    u32 mode;
+    bool shown;
+  } cases[] = {{0, true}, {1, true}, {2, false}};
+  for (const auto& c : cases) {
+    C3DObject* sprite = Sprite(0, 0, 320, 240, eRenderStateBlock, 0xFF00FF00u);
+    ASSERT_NE(sprite, nullptr);
+    sprite->SetCullMode(c.mode);
+    engine->BeginScene();
+    sprite->Render();
+    EXPECT_EQ(At(160, 120), c.shown ? 0x00FF00u : kBackground) << "cull mode " << c.mode;
+    engine->ReleaseObject(sprite);
+  }
+}
+
+// Callers that draw parts of a subset bracket RenderRange with BeginSubset and EndSubset.
+TEST_F(SceneTest, SubsetRangesDrawBetweenBeginAndEnd) {
+  C3DTexture* t = Texture(1, 1, {0xFF00FFFF});
+  for (u32 creation : {0x8010u, 0x28010u}) {
+    C3DObject* sprite = Sprite(0, 0, 320, 240, kSpriteFlags, 0xFFFFFFFFu, creation);
+    ASSERT_NE(sprite, nullptr);
+    engine->AddTextureReference(t);
+    sprite->SetTexture(t, 0);
+    engine->BeginScene();
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    sprite->BeginSubset(0);
+    sprite->RenderRange(0, 0, 2, -1, -1);
+    sprite->EndSubset(0);
+    GLint after = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+    EXPECT_EQ(after, depth);
+    EXPECT_EQ(At(160, 120), 0xFF00FFu) << "creation flags " << creation;
+    engine->ReleaseObject(sprite);
+  }
+  engine->ReleaseTexture(t);
+}
+
 TEST_F(SceneTest, TextInATrueTypeFont) {
   CVellFont font(s);
   ASSERT_EQ(font.Create(eFontScreen, 64), eOK);

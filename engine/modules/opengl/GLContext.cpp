@@ -65,5 +65,8 @@ GLenum GLContextInit(GLContextBlock* block) {
                             e.LinkProgramARB && e.UseProgramObjectARB && e.DeleteObjectARB &&
                             e.GetObjectParameterivARB && e.GetInfoLogARB && e.GetUniformLocationARB &&
                             e.Uniform1iARB;
+  GLint units = 1;
+  if (block->m_bMultitexture) glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+  block->m_TextureUnits = static_cast<u8>(units < 1 ? 1 : units > 8 ? 8 : units);
   return version ? 0 : GL_INVALID_OPERATION;
 }

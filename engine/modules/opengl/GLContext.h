@@ -34,6 +34,7 @@ struct GLContextBlock {
   u8 m_bVersion14;      // OpenGL 1.4 or later and the point parameters loaded
   u8 m_bMultitexture;   // GL_ARB_multitexture offered and its entry points loaded
   u8 m_bShaderObjects;  // every shader-object entry point loaded
+  u8 m_TextureUnits;    // fixed-function texture units that may be addressed
 };
 
 // Loads the entry points and sets the flags from the current context.

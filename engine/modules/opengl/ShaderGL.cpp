@@ -48,6 +48,7 @@ void C3DShaderGL::Begin(C3DTexture* texture0, C3DTexture* texture1, C3DTexture* 
   e->UseProgramObjectARB(m_Program);
   constexpr u32 kFlags = 0x18C3F;
   if (texture2) texture2->Apply(kFlags, 2);
+  m_bThirdUnit = texture2 ? 1 : 0;
   if (texture1) texture1->Apply(kFlags, 1);
   if (texture0) texture0->Apply(kFlags, 0);
   e->Uniform1iARB(e->GetUniformLocationARB(m_Program, "Texture0"), 0);
@@ -57,7 +58,17 @@ void C3DShaderGL::Begin(C3DTexture* texture0, C3DTexture* texture1, C3DTexture* 
 
 void C3DShaderGL::End() {
   const GLEntryPoints* e = ShaderEntries(m_pSharedInfos);
-  if (m_Program && e) e->UseProgramObjectARB(0);
+  if (!m_Program || !e) return;
+  e->UseProgramObjectARB(0);
+  // Fixed-function draws switch texturing on units 0 and 1 themselves; a
+  // unit Begin enabled beyond them would keep modulating everything after.
+  const GLDeviceInfos* d = GLDevice(m_pSharedInfos);
+  if (m_bThirdUnit && d->m_Context.m_bMultitexture && d->m_Context.m_TextureUnits > 2) {
+    d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE2_ARB);
+    glDisable(GL_TEXTURE_2D);
+    d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  m_bThirdUnit = 0;
 }
 
 Result C3DShaderGL::Build(const char* text, u32 size) {

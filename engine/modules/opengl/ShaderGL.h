@@ -30,4 +30,5 @@ class C3DShaderGL : public C3DShader {
 
   GLhandleARB m_Shader = 0;   // 0 = none
   GLhandleARB m_Program = 0;  // 0 = none
+  u8 m_bThirdUnit = 0;        // Begin enabled texturing on unit 2
 };

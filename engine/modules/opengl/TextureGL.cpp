@@ -86,8 +86,8 @@ void C3DTextureGL::Bind(u32) { glBindTexture(GL_TEXTURE_2D, m_Name); }
 void C3DTextureGL::Apply(u32 renderFlags, u32 stage) {
   const GLDeviceInfos* d = GLDevice(m_pSharedInfos);
   const bool multitexture = d && d->m_Context.m_bMultitexture;
-  // Without a second unit a stage-1 texture would replace the first one.
-  if (stage > 1 || (stage != 0 && !multitexture)) return;
+  // A stage the driver has no unit for would replace the first stage's texture.
+  if (stage != 0 && (!multitexture || stage >= d->m_Context.m_TextureUnits)) return;
   if (m_pSharedInfos->m_bAlpha && (renderFlags & 0x8) && (m_SamplerFlags & 0x40)) {
     glEnable(GL_BLEND);
     glEnable(GL_ALPHA_TEST);

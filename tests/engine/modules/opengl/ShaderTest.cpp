@@ -45,12 +45,15 @@ TEST_F(ShaderTest, BeginBindsTheTexturesToTheirUnits) {
   C3DShader* shader = engine->CreateShader(0, 0);
   ASSERT_EQ(FromText(shader, kSampled), eOK);
   C3DTexture* green = Texture(1, 1, {0x00FF00FF}, 2);
+  C3DTexture* grey = Texture(1, 1, {0x404040FF}, 2);
   C3DObject* sprite = Sprite(0, 0, 320, 240, eRenderStateBlock, 0xFFFF0000u);
   engine->BeginScene();
-  shader->Begin(green, nullptr, nullptr);
+  shader->Begin(green, grey, grey);
   sprite->RenderGeometry();
   shader->End();
-  EXPECT_EQ(At(160, 120), 0x00FF00u);
+  EXPECT_EQ(At(160, 120), 0x00FF00u) << "Texture0 samples unit 0";
+  sprite->Render();
+  EXPECT_EQ(At(160, 120), 0xFF0000u) << "after End no unit modulates the fixed-function draw";
 }
 
 // A program that does not compile must not count as loaded.

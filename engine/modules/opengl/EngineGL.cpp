@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/ModuleRegistry.h"

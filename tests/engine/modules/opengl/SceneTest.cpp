@@ -1,8 +1,11 @@
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/3d/Font.h"
 #include "engine/3d/NineSliceFrame.h"
 #include "tests/engine/modules/opengl/GLEngineFixture.h"
+#include "tests/fixtures/TempFolder.h"
 
 namespace {
 
@@ -197,25 +200,46 @@ TEST_F(SceneTest, SubsetRangesDrawBetweenBeginAndEnd) {
   engine->ReleaseTexture(t);
 }
 
-TEST_F(SceneTest, TextInATrueTypeFont) {
-  CVellFont font(s);
-  ASSERT_EQ(font.Create(eFontScreen, 64), eOK);
-  ASSERT_EQ(font.LoadFontTTFFromFile(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32, 2), eOK);
-  const CVector3 size = font.MeasureText(u"HIH", 32, 32);
-  ASSERT_GT(size.x, 20);
-  engine->BeginScene();
-  font.DrawText(u"HIH", CVector3{40, 40, 0}, 0, 0xFFFF0000u, 32, 32, nullptr, nullptr, 0);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < 240; y += 2) {
-    for (int x = 0; x < 320; x += 2) {
-      const bool red = (At(x, y) >> 16) > 0x80;
-      const bool in = x >= 38 && x <= 42 + size.x && y >= 38 && y <= 42 + size.y;
-      (in ? inside : outside) += red;
+// The main font's two desktop kinds at the built-in sizes (30, spacing 3):
+// rasterised at start-up, and the glyph files written from it (type 1).
+TEST_F(SceneTest, TextInBothMainFontKinds) {
+  TempFolder tmp;
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", tmp.File("EFFLB.TTF"));
+  const std::u16string ttf = tmp.WideFile("EFFLB.TTF");
+  CVellFont writer(s);
+  ASSERT_EQ(writer.Create(eFontScreen, 64), eOK);
+  ASSERT_EQ(writer.MakeGlyphFilesFromTTF(ttf.c_str(), 30, 3), eOK);
+  const std::string stem =
+      "EFFLB.TTF.1024x" + std::to_string(static_cast<int>(writer.GetGlyphHeader()->m_TextureHeight)) + ".30.3";
+  writer.Release();
+
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "TrueType" : "glyph files");
+    CVellFont font(s);
+    ASSERT_EQ(font.Create(eFontScreen, 64), eOK);
+    if (kind == 0) {
+      ASSERT_EQ(font.LoadFontTTFFromFile(ttf.c_str(), 30, 3), eOK);
+    } else {
+      ASSERT_EQ(font.LoadFontGlyphFromFile(tmp.WideFile(stem + ".png").c_str(), tmp.WideFile(stem + ".glyph").c_str()),
+                eOK);
     }
+    const CVector3 size = font.MeasureText(u"HIH", 30, 30);
+    ASSERT_GT(size.x, 20);
+    engine->BeginScene();
+    font.DrawText(u"HIH", CVector3{40, 40, 0}, 0, 0xFFFF0000u, 30, 30, nullptr, nullptr, 0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 240; y += 2) {
+      for (int x = 0; x < 320; x += 2) {
+        const u32 c = At(x, y);
+        const bool red = (c >> 16) > 0x80 && (c & 0xFFFF) < 0x3030;
+        const bool in = x >= 38 && x <= 42 + size.x && y >= 38 && y <= 42 + size.y;
+        (in ? inside : outside) += red;
+      }
+    }
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(outside, 0);
+    font.Release();
   }
-  EXPECT_GT(inside, 40);
-  EXPECT_EQ(outside, 0);
-  font.Release();
 }
 
 TEST_F(SceneTest, NineSliceFrameShowsEachPart) {

@@ -416,9 +416,9 @@ void C3DObjectGL::DrawSubsetImmediate(const SubsetRecord* r) {
     if (m_Layout.specular >= 0) {
       ColorARGB s;
       std::memcpy(&s, Field(v, m_Layout.specular), 4);
-      const GLfloat spec[4] = {(s >> 16 & 0xFF) * k255, (s >> 8 & 0xFF) * k255, (s & 0xFF) * k255,
+      const GLfloat specular[4] = {(s >> 16 & 0xFF) * k255, (s >> 8 & 0xFF) * k255, (s & 0xFF) * k255,
                                (s >> 24) * k255};
-      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
     }
     if (m_Layout.normal >= 0) {
       f32 n[3];

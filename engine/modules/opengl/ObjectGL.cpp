@@ -417,7 +417,7 @@ void C3DObjectGL::DrawSubsetImmediate(const SubsetRecord* r) {
       ColorARGB s;
       std::memcpy(&s, Field(v, m_Layout.specular), 4);
       const GLfloat specular[4] = {(s >> 16 & 0xFF) * k255, (s >> 8 & 0xFF) * k255, (s & 0xFF) * k255,
-                               (s >> 24) * k255};
+                                   (s >> 24) * k255};
       glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
     }
     if (m_Layout.normal >= 0) {

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tracer-sample-data DATA_FOLDER\n");
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
+  // Engine names resolve relative paths beside the program: hand it absolute ones.
+  const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path work = folder / ".sample-work";

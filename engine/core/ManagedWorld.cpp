@@ -109,8 +109,11 @@ Result CManagedWorld::CenterAppWindow(WindowInfo* info) {
 
 Result CManagedWorld::DestroyAppWindow(WindowInfo* info) {
   if (!info || !info->m_hWnd) return eOK;
-  RemovePropW(info->m_hWnd, u"pWorld");
-  const bool destroyed = DestroyWindow(info->m_hWnd);
+  // The player's close box destroys the window before the loop ends: a
+  // window that is already gone is no failure.
+  const bool alive = IsWindow(info->m_hWnd);
+  if (alive) RemovePropW(info->m_hWnd, u"pWorld");
+  const bool destroyed = !alive || DestroyWindow(info->m_hWnd);
   info->m_hWnd = nullptr;
   return destroyed ? eOK : eFailed;
 }

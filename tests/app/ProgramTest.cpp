@@ -32,7 +32,8 @@ class CProgramWorld : public CTestWorld {
       // A second start without arguments finds this one and leaves.
       g_SecondInstance = wWinMain(nullptr, nullptr, u"", 1);
     }
-    if (g_Frames == 60) PostQuitMessage(0);
+    // The player closes the window: it is destroyed before the loop ends.
+    if (g_Frames == 60) SendMessageW(m_pSharedInfos->m_hWnd, WM_CLOSE, 0, 0);
     return CTestWorld::Move();
   }
 };

@@ -4,6 +4,8 @@
 // the same bytes with fseek/fread. Both run on a warm page cache.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -130,19 +132,6 @@ BENCHMARK(BM_ArchiveLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSeekRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPacker)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of each benchmark so the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,10 +139,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto lookup = reporter.m_Times.find("BM_ArchiveLookup");
-  const auto plain = reporter.m_Times.find("BM_PlainSeekRead");
-  if (lookup != reporter.m_Times.end() && plain != reporter.m_Times.end() && plain->second > 0)
-    std::printf("archive lookup + read / plain fseek + fread: %.2f\n", lookup->second / plain->second);
+  reporter.PrintRatio("archive lookup + read / plain fseek + fread", "BM_ArchiveLookup", "BM_PlainSeekRead");
   std::error_code ec;
   std::filesystem::remove_all(TheArchive().folder, ec);
   return 0;

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,31 +233,14 @@ BENCHMARK(FrameBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(UploadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(UploadBare)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the pairs can be compared.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const char* ours, const char* bare) {
-    if (m_Times.count(ours) && m_Times.count(bare) && m_Times[bare] > 0) {
-      std::printf("%-12s / %-12s = %.3f\n", ours, bare, m_Times[ours] / m_Times[bare]);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("FrameOurs", "FrameBare");
-  reporter.PrintRatio("UploadOurs", "UploadBare");
+  reporter.PrintRatio("frame of sprites and glyphs / bare OpenGL", "FrameOurs", "FrameBare");
+  reporter.PrintRatio("2048 x 2048 upload / bare gluBuild2DMipmaps", "UploadOurs", "UploadBare");
   benchmark::Shutdown();
   return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -248,32 +250,15 @@ BENCHMARK(PngLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(JpegLibrary)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the pairs can be compared.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const char* ours, const char* library) {
-    if (m_Times.count(ours) && m_Times.count(library) && m_Times[library] > 0) {
-      std::printf("%-12s / %-12s = %.3f\n", ours, library, m_Times[ours] / m_Times[library]);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("PngOurs", "PngLibrary");
-  reporter.PrintRatio("JpegOurs", "JpegLibrary");
-  reporter.PrintRatio("TextOurs", "TextBare");
+  reporter.PrintRatio("PNG decode / libpng", "PngOurs", "PngLibrary");
+  reporter.PrintRatio("JPEG decode / libjpeg-turbo", "JpegOurs", "JpegLibrary");
+  reporter.PrintRatio("2,000 glyphs / bare quad loop", "TextOurs", "TextBare");
   benchmark::Shutdown();
   return 0;
 }

@@ -7,6 +7,8 @@
 // against the same ray tests over plain arrays.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -242,26 +244,6 @@ BENCHMARK(BM_PickMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickElementItems)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickPlain)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratio(const char* what, const char* a, const char* b) {
-    const auto x = m_Times.find(a), y = m_Times.find(b);
-    if (x != m_Times.end() && y != m_Times.end() && y->second > 0) {
-      std::printf("%s: %.2f\n", what, x->second / y->second);
-    }
-  }
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,9 +251,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.Ratio(".3dx builder read / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain");
-  reporter.Ratio(".3dx mesh load / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain");
-  reporter.Ratio("mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain");
-  reporter.Ratio("element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain");
+  reporter.PrintRatio(".3dx builder read / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain");
+  reporter.PrintRatio(".3dx mesh load / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain");
+  reporter.PrintRatio("mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain");
+  reporter.PrintRatio("element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain");
   return 0;
 }

@@ -4,6 +4,8 @@
 // with plain fopen/fread. All on a warm page cache.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,23 +138,6 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaveReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoundLoad)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time of each benchmark so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ratio(const char* a, const char* b) const {
-    const auto x = m_Times.find(a), y = m_Times.find(b);
-    return x != m_Times.end() && y != m_Times.end() && y->second > 0 ? x->second / y->second : 0;
-  }
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,8 +146,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("wave reader / plain fread: %.2f\n", reporter.Ratio("BM_WaveReader", "BM_PlainRead"));
-  std::printf("sound load / plain fread: %.2f\n", reporter.Ratio("BM_SoundLoad", "BM_PlainRead"));
+  reporter.PrintRatio("wave reader / plain fread", "BM_WaveReader", "BM_PlainRead");
+  reporter.PrintRatio("sound load / plain fread", "BM_SoundLoad", "BM_PlainRead");
   std::error_code ec;
   std::filesystem::remove_all(TheFile().folder, ec);
   return 0;

@@ -26,14 +26,14 @@ struct Sink {
 };
 
 // Formats one number through the C library in the C locale.
-int FormatNumber(char* out, size_t size, const char* spec, int width, int precision, auto value) {
+int FormatNumber(char* out, size_t size, const char* format, int width, int precision, auto value) {
   const locale_t previous = uselocale(OsCLocale());
-  const int n = std::snprintf(out, size, spec, width, precision, value);
+  const int n = std::snprintf(out, size, format, width, precision, value);
   uselocale(previous);
   return n;
 }
 
-struct Spec {
+struct Field {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = -1;
   int precision = -1;
@@ -42,14 +42,14 @@ struct Spec {
 
 // Pads a piece of text to the width, as printf does for strings and characters.
 template <typename Unit>
-void PutText(Sink& sink, const Spec& spec, const Unit* text, size_t n) {
-  const int pad = spec.width > static_cast<int>(n) ? spec.width - static_cast<int>(n) : 0;
-  if (!spec.left) sink.Repeat(u' ', pad);
+void PutText(Sink& sink, const Field& field, const Unit* text, size_t n) {
+  const int pad = field.width > static_cast<int>(n) ? field.width - static_cast<int>(n) : 0;
+  if (!field.left) sink.Repeat(u' ', pad);
   for (size_t i = 0; i < n; ++i) {
     if constexpr (sizeof(Unit) == 1) sink.Put(static_cast<unsigned char>(text[i]));
     else sink.Put(text[i]);
   }
-  if (spec.left) sink.Repeat(u' ', pad);
+  if (field.left) sink.Repeat(u' ', pad);
 }
 
 template <typename Unit>
@@ -73,83 +73,83 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
       continue;
     }
     const char16_t* start = p++;
-    Spec spec;
+    Field field;
     for (;; ++p) {
-      if (*p == u'-') spec.left = true;
-      else if (*p == u'+') spec.plus = true;
-      else if (*p == u' ') spec.space = true;
-      else if (*p == u'#') spec.alt = true;
-      else if (*p == u'0') spec.zero = true;
+      if (*p == u'-') field.left = true;
+      else if (*p == u'+') field.plus = true;
+      else if (*p == u' ') field.space = true;
+      else if (*p == u'#') field.alt = true;
+      else if (*p == u'0') field.zero = true;
       else break;
     }
     if (*p == u'*') {
-      spec.width = va_arg(args, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = -spec.width;
+      field.width = va_arg(args, int);
+      if (field.width < 0) {
+        field.left = true;
+        field.width = -field.width;
       }
       ++p;
     } else {
       for (; *p >= u'0' && *p <= u'9'; ++p)
-        spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (*p - u'0');
+        field.width = (field.width < 0 ? 0 : field.width) * 10 + (*p - u'0');
     }
     if (*p == u'.') {
       ++p;
       if (*p == u'*') {
-        spec.precision = va_arg(args, int);
+        field.precision = va_arg(args, int);
         ++p;
       } else {
-        spec.precision = 0;
-        for (; *p >= u'0' && *p <= u'9'; ++p) spec.precision = spec.precision * 10 + (*p - u'0');
+        field.precision = 0;
+        for (; *p >= u'0' && *p <= u'9'; ++p) field.precision = field.precision * 10 + (*p - u'0');
       }
     }
-    if (spec.width > 4096) spec.width = 4096;
-    if (spec.precision > 4096) spec.precision = 4096;
-    if (*p == u'h') spec.size = 1, ++p;
-    else if (*p == u'l' && p[1] == u'l') spec.size = 3, p += 2;
-    else if (*p == u'l') spec.size = 2, ++p;
-    else if (*p == u'I' && p[1] == u'6' && p[2] == u'4') spec.size = 3, p += 3;
-    else if (*p == u'z') spec.size = 4, ++p;
+    if (field.width > 4096) field.width = 4096;
+    if (field.precision > 4096) field.precision = 4096;
+    if (*p == u'h') field.size = 1, ++p;
+    else if (*p == u'l' && p[1] == u'l') field.size = 3, p += 2;
+    else if (*p == u'l') field.size = 2, ++p;
+    else if (*p == u'I' && p[1] == u'6' && p[2] == u'4') field.size = 3, p += 3;
+    else if (*p == u'z') field.size = 4, ++p;
 
     const char16_t conv = *p;
     // The numeric part is handed to the C library with the same flags.
-    char numSpec[32];
+    char numberFormat[32];
     size_t k = 0;
-    numSpec[k++] = '%';
-    if (spec.left) numSpec[k++] = '-';
-    if (spec.plus) numSpec[k++] = '+';
-    if (spec.space) numSpec[k++] = ' ';
-    if (spec.alt) numSpec[k++] = '#';
-    if (spec.zero) numSpec[k++] = '0';
-    numSpec[k++] = '*';
-    numSpec[k++] = '.';
-    numSpec[k++] = '*';
+    numberFormat[k++] = '%';
+    if (field.left) numberFormat[k++] = '-';
+    if (field.plus) numberFormat[k++] = '+';
+    if (field.space) numberFormat[k++] = ' ';
+    if (field.alt) numberFormat[k++] = '#';
+    if (field.zero) numberFormat[k++] = '0';
+    numberFormat[k++] = '*';
+    numberFormat[k++] = '.';
+    numberFormat[k++] = '*';
     char number[4200];
     int n = -1;
     switch (conv) {
       case u'd':
       case u'i': {
-        std::strcpy(numSpec + k, "lld");
-        long long v = spec.size == 3 ? va_arg(args, long long)
-                    : spec.size == 4 ? static_cast<long long>(va_arg(args, ptrdiff_t))
+        std::strcpy(numberFormat + k, "lld");
+        long long v = field.size == 3 ? va_arg(args, long long)
+                    : field.size == 4 ? static_cast<long long>(va_arg(args, ptrdiff_t))
                                      : va_arg(args, int);
-        if (spec.size == 1) v = static_cast<short>(v);
-        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
+        if (field.size == 1) v = static_cast<short>(v);
+        n = FormatNumber(number, sizeof number, numberFormat, field.width, field.precision, v);
         break;
       }
       case u'u':
       case u'x':
       case u'X':
       case u'o': {
-        numSpec[k] = 'l';
-        numSpec[k + 1] = 'l';
-        numSpec[k + 2] = static_cast<char>(conv);
-        numSpec[k + 3] = 0;
-        unsigned long long v = spec.size == 3 ? va_arg(args, unsigned long long)
-                             : spec.size == 4 ? va_arg(args, size_t)
+        numberFormat[k] = 'l';
+        numberFormat[k + 1] = 'l';
+        numberFormat[k + 2] = static_cast<char>(conv);
+        numberFormat[k + 3] = 0;
+        unsigned long long v = field.size == 3 ? va_arg(args, unsigned long long)
+                             : field.size == 4 ? va_arg(args, size_t)
                                               : va_arg(args, unsigned int);
-        if (spec.size == 1) v = static_cast<unsigned short>(v);
-        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
+        if (field.size == 1) v = static_cast<unsigned short>(v);
+        n = FormatNumber(number, sizeof number, numberFormat, field.width, field.precision, v);
         break;
       }
       case u'f':
@@ -158,10 +158,10 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
       case u'E':
       case u'g':
       case u'G': {
-        numSpec[k] = static_cast<char>(conv);
-        numSpec[k + 1] = 0;
+        numberFormat[k] = static_cast<char>(conv);
+        numberFormat[k + 1] = 0;
         const double v = va_arg(args, double);
-        n = FormatNumber(number, sizeof number, numSpec, spec.width, spec.precision, v);
+        n = FormatNumber(number, sizeof number, numberFormat, field.width, field.precision, v);
         break;
       }
       case u'p': {
@@ -172,26 +172,26 @@ bool FormatV(char16_t* dst, size_t cap, const char16_t* format, va_list args) {
       case u'c':
       case u'C': {
         const int v = va_arg(args, int);
-        if (conv == u'C' || spec.size == 1) {
+        if (conv == u'C' || field.size == 1) {
           const char c = static_cast<char>(v);
-          PutText(sink, spec, &c, 1);
+          PutText(sink, field, &c, 1);
         } else {
           const char16_t c = static_cast<char16_t>(v);
-          PutText(sink, spec, &c, 1);
+          PutText(sink, field, &c, 1);
         }
         continue;
       }
       case u's':
       case u'S': {
-        const bool narrow = (conv == u'S' && spec.size != 2) || (conv == u's' && spec.size == 1);
+        const bool narrow = (conv == u'S' && field.size != 2) || (conv == u's' && field.size == 1);
         if (narrow) {
           const char* s = va_arg(args, const char*);
           if (!s) s = "(null)";
-          PutText(sink, spec, s, BoundedLength(s, spec.precision));
+          PutText(sink, field, s, BoundedLength(s, field.precision));
         } else {
           const char16_t* s = va_arg(args, const char16_t*);
           if (!s) s = u"(null)";
-          PutText(sink, spec, s, BoundedLength(s, spec.precision));
+          PutText(sink, field, s, BoundedLength(s, field.precision));
         }
         continue;
       }

@@ -37,7 +37,8 @@ struct LightSettings {
   u8 m_bEnabledConfigured;  // LIGHT_n_ENABLE
   i32 m_Type;               // 0 directional, 1 point
   f32 m_Position[3];
-  f32 m_Direction[3];       // written by the renderer: normalised negated position
+  f32 m_Direction[3];       // written by the renderer's light set-up for a directional light
+                            // (OpenGL: the normalised position, pointing at the light)
   f32 m_Diffuse, m_Specular, m_Ambient;                      // grey levels
   f32 m_MaterialDiffuse, m_MaterialSpecular, m_MaterialAmbient;
 };

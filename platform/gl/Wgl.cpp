@@ -6,7 +6,6 @@
 #include <new>
 
 #include "platform/win/SdlWindow.h"
-#include "platform/win/WindowState.h"
 
 struct GlDeviceContext {
   HWND window;        // null for the screen

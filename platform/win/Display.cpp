@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win/SdlWindow.h"
 #include "platform/win/WindowState.h"
 
 namespace {

@@ -10,3 +10,5 @@ struct SDL_Window;
 SDL_Window* WinWindowSdl(HWND hwnd);
 // The window of an SDL window id (from an SDL event), or null.
 HWND WinWindowFromSdlId(unsigned int windowId);
+// Starts SDL's video once; false without a display.
+bool WinEnsureVideo();

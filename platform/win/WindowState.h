@@ -80,8 +80,6 @@ bool WinIsTopLevel(const WinWindow* window);
 LRESULT WinCallProc(WinWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
 void WinPost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 uint64_t WinNowMs();
-// Starts SDL's video once; false without a display.
-bool WinEnsureVideo();
 bool WinVideoReady();
 
 // The frame of a style as insets from the client area.

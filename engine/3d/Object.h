@@ -93,7 +93,9 @@ class C3DObject : public C3DTransform {
   virtual Result LoadFromRaw(C3DObjectRaw* raw, StaticLookup builtIn, PackerLookup archive,
                              const char16_t* textureFolder);
   virtual Result SaveToRaw(C3DObjectRaw* raw, u32 fileFlags);
-  virtual Result CreatePrimitive(u32, const void*) { return eFailed; }
+  // Replaces the geometry by built-in shape type (EPrimitiveShape) from its
+  // parameter block (Primitives.h), which some shapes write back to.
+  virtual Result CreatePrimitive(u32, void*) { return eFailed; }
   virtual Result Merge(C3DObject**, u32, const char16_t*) { return eFailed; }
   virtual Result CreateNormalsLines(C3DObject**, u32, f32, ColorARGB) { return eFailed; }
   virtual Result BuildRenderStates() { return eFailed; }

@@ -34,6 +34,7 @@ class C3DObjectPrivate : public C3DObject {
   Result ReleaseSubsetTexture(u32 subset, u32 stage) override;
   Result Merge(C3DObject** objects, u32 count, const char16_t* textureFolder) override;
   Result CreateNormalsLines(C3DObject** objects, u32 count, f32 length, ColorARGB color) override;
+  Result CreatePrimitive(u32 type, void* block) override;
 
   void SetTriangleFaceNormal(u32 a, u32 b, u32 c);
   void AddTriangleNormal(u32 a, u32 b, u32 c, f32 wa, f32 wb, f32 wc);

@@ -97,8 +97,9 @@ Result C3DObjectRaw::LoadFromPacker(PackerEntry* entry) {
 Result C3DObjectRaw::LoadFromFile(const char16_t* path) {
   if (!path) return eFailed;
   if (!Has3dxExtension(path)) {
-    // Importers of other model formats plug in here; none is part of this
-    // build yet, so those files are refused.
+    // ".3dx" wins over the others: "name.obj.3dx" is one of ours.
+    if (WStrStr(path, u".3ds") || WStrStr(path, u".3DS")) return Import3ds(path);
+    if (WStrStr(path, u".obj") || WStrStr(path, u".OBJ")) return ImportObj(path);
     return eFailed;
   }
   CFileStream stream(eStreamRead, path);

@@ -1,8 +1,8 @@
 // C3DObjectRaw: the model builder, the neutral in-memory form of a model.
-// It reads ".3dx" files (versions 2, 4, 8 and 16), can be filled group by
-// group and vertex by vertex, and writes ".3dx" version 16. Meshes load from
-// it (C3DObject::LoadFromRaw) and save through it. The owner calls Release
-// before deleting it.
+// It reads ".3dx" files (versions 2, 4, 8 and 16), imports 3DS and Wavefront
+// OBJ files, can be filled group by group and vertex by vertex, and writes
+// ".3dx" version 16. Meshes load from it (C3DObject::LoadFromRaw) and save
+// through it. The owner calls Release before deleting it.
 #pragma once
 
 #include <array>
@@ -80,6 +80,12 @@ class C3DObjectRaw : public CObjectBase {
   // against the vertices. A refused file leaves the builder empty.
   Result Read3dx(CDataStream* stream, u32 available);
   Result Write3dx(CDataStream* stream, u32 contentFlags);
+
+  // Importers of authoring formats: one group per material, triangle
+  // lists, de-duplicated vertices. A refused file leaves the builder as it
+  // was.
+  Result Import3ds(const char16_t* path);
+  Result ImportObj(const char16_t* path);
 
   // Whether the record is safe to turn into a mesh: array sizes match the
   // counts, group ranges and index values stay inside the arrays.

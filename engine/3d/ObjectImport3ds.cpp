@@ -1,12 +1,26 @@
 // 3DS import into the model builder through lib3ds: one group per material
 // of the file, gathering the faces of every object node that use it, with
-// the corners of those faces as the group's vertices. The file is checked
-// and gathered before the builder is touched.
+// the corners of those faces as the group's vertices.
+//
+// lib3ds trusts its input: a damaged file can make it read out of bounds,
+// recurse without end or never return. So the file is read and gathered in
+// a child process that hands back the finished model as bytes; a child that
+// crashes, hangs or sends anything malformed means a refused file, and the
+// builder is only touched once the whole model has been checked.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <lib3ds/chunk.h>
@@ -21,6 +35,8 @@
 
 namespace {
 
+// ---- Gathering, in the child ----
+
 struct Corner {
   const Lib3dsMesh* m_Mesh;
   u32 m_Point;  // point number in that mesh
@@ -32,7 +48,7 @@ struct Corner {
 struct MaterialWork {
   Lib3dsMaterial* m_Material;
   std::vector<Corner> m_Corners;
-  std::vector<u32> m_Triangles;  // three local numbers per face
+  std::vector<u32> m_Triangles;           // three local numbers per face
   std::unordered_map<u64, u32> m_Lookup;  // mesh number << 32 | point -> local number
 };
 
@@ -51,34 +67,6 @@ u32 Channel(f32 f) {
 ColorARGB PackColor(const Lib3dsRgba c) {
   return Channel(c[3]) << 24 | Channel(c[0]) << 16 | Channel(c[1]) << 8 | Channel(c[2]);
 }
-
-// lib3ds takes a file whose main chunk claims more bytes than there are,
-// and builds what it finds: a cut or foreign file must not pass for a model.
-bool MainChunkFits(const char16_t* path) {
-  std::FILE* f = OsFileOpen(path, "rb");
-  if (!f) return false;
-  u8 h[6];
-  long size = -1;
-  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
-  if (read && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  std::fclose(f);
-  if (!read || size < 0) return false;
-  const u32 id = u32(h[0]) | u32(h[1]) << 8;
-  const u32 length = u32(h[2]) | u32(h[3]) << 8 | u32(h[4]) << 16 | u32(h[5]) << 24;
-  if (id != LIB3DS_M3DMAGIC && id != LIB3DS_MLIBMAGIC && id != LIB3DS_CMAGIC) return false;
-  return length >= sizeof h && length <= static_cast<unsigned long>(size);
-}
-
-class CLoaded3ds {
- public:
-  explicit CLoaded3ds(Lib3dsFile* f) : m_File(f) {}
-  ~CLoaded3ds() {
-    if (m_File) lib3ds_file_free(m_File);
-  }
-  CLoaded3ds(const CLoaded3ds&) = delete;
-  CLoaded3ds& operator=(const CLoaded3ds&) = delete;
-  Lib3dsFile* m_File;
-};
 
 // Gathers the faces of one mesh into the work records of their materials;
 // false for a face naming a point the mesh does not have.
@@ -106,94 +94,310 @@ bool GatherMesh(Lib3dsFile* file, const Lib3dsMesh* mesh, u64 meshNumber,
   return true;
 }
 
-}  // namespace
-
-Result C3DObjectRaw::Import3ds(const char16_t* path) {
-  if (!path || !MainChunkFits(path)) return eFailed;
-  CLoaded3ds loaded(lib3ds_file_load(OsNativePath(path).c_str()));
-  Lib3dsFile* file = loaded.m_File;
-  if (!file) return eFailed;
-
-  std::vector<MaterialWork> work;
-  try {
-    std::unordered_map<const Lib3dsMaterial*, size_t> materialIndex;
-    for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next) {
-      materialIndex.emplace(mat, work.size());
-      work.push_back({mat, {}, {}, {}});
-    }
-    // A mesh seen through several nodes keeps one number, so its corners
-    // are shared as the file means them.
-    std::unordered_map<const Lib3dsMesh*, u64> meshNumbers;
-    for (Lib3dsNode* node = file->nodes; node; node = node->next) {
-      if (node->type != LIB3DS_OBJECT_NODE) continue;
-      const std::string instance = NameOf(node->data.object.instance);
-      const std::string own = NameOf(node->name);
-      Lib3dsMesh* mesh = instance.empty() ? nullptr
-                                          : lib3ds_file_mesh_by_name(file, instance.c_str());
-      if (!mesh && own != "$$$DUMMY") mesh = lib3ds_file_mesh_by_name(file, own.c_str());
-      if (!mesh) continue;
-      const u64 number = meshNumbers.try_emplace(mesh, meshNumbers.size()).first->second;
-      if (!GatherMesh(file, mesh, number, work, materialIndex)) return eFailed;
-    }
-  } catch (const std::bad_alloc&) {
-    m_pSharedInfos->m_LastError = eOutOfMemory;
-    return eOutOfMemory;
+bool Gather(Lib3dsFile* file, std::vector<MaterialWork>& work) {
+  std::unordered_map<const Lib3dsMaterial*, size_t> materialIndex;
+  for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next) {
+    materialIndex.emplace(mat, work.size());
+    work.push_back({mat, {}, {}, {}});
   }
+  // A mesh shown by several nodes is gathered once: its faces again would
+  // only repeat the same triangles, and a small file could multiply them
+  // without bound.
+  std::unordered_set<const Lib3dsMesh*> seen;
+  for (Lib3dsNode* node = file->nodes; node; node = node->next) {
+    if (node->type != LIB3DS_OBJECT_NODE) continue;
+    const std::string instance = NameOf(node->data.object.instance);
+    const std::string own = NameOf(node->name);
+    Lib3dsMesh* mesh = instance.empty() ? nullptr : lib3ds_file_mesh_by_name(file, instance.c_str());
+    if (!mesh && own != "$$$DUMMY") mesh = lib3ds_file_mesh_by_name(file, own.c_str());
+    if (!mesh || !seen.insert(mesh).second) continue;
+    if (!GatherMesh(file, mesh, seen.size(), work, materialIndex)) return false;
+  }
+  return true;
+}
 
+void Put32(std::vector<u8>& out, u32 v) {
+  const u8 b[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
+  out.insert(out.end(), b, b + 4);
+}
+
+void PutF32(std::vector<u8>& out, f32 f) {
+  u32 bits;
+  std::memcpy(&bits, &f, 4);
+  Put32(out, bits);
+}
+
+// The model in the order the parent reads it: group count, vertex count,
+// index count; per group its texture name (length, bytes), vertex and index
+// counts; then per vertex position, texture coordinates, colour, second
+// colour; then the indices.
+void Serialize(const std::vector<MaterialWork>& work, std::vector<u8>& out) {
   u64 vertices = 0, indices = 0;
   for (const MaterialWork& w : work) {
     vertices += w.m_Corners.size();
     indices += w.m_Triangles.size();
   }
-  if (work.size() > 0xFFFFFFFFu || vertices > 0xFFFFFFFFu || indices > 0xFFFFFFFFu) {
+  Put32(out, static_cast<u32>(work.size()));
+  Put32(out, static_cast<u32>(vertices));
+  Put32(out, static_cast<u32>(indices));
+  std::vector<f32> su(work.size(), 1), sv(work.size(), 1);
+  for (size_t g = 0; g < work.size(); ++g) {
+    const Lib3dsMaterial& mat = *work[g].m_Material;
+    const std::string texture = NameOf(mat.texture1_map.name);
+    Put32(out, static_cast<u32>(texture.size()));
+    out.insert(out.end(), texture.begin(), texture.end());
+    Put32(out, static_cast<u32>(work[g].m_Corners.size()));
+    Put32(out, static_cast<u32>(work[g].m_Triangles.size()));
+    if (!texture.empty()) {
+      su[g] = mat.texture1_map.scale[0];
+      sv[g] = mat.texture1_map.scale[1];
+    }
+  }
+  for (size_t g = 0; g < work.size(); ++g) {
+    const Lib3dsMaterial& mat = *work[g].m_Material;
+    const ColorARGB color = PackColor(mat.diffuse), secondColor = PackColor(mat.specular);
+    for (const Corner& c : work[g].m_Corners) {
+      const Lib3dsVector& p = c.m_Mesh->pointL[c.m_Point].pos;
+      PutF32(out, -p[0]);  // x mirrored into the engine's handedness
+      PutF32(out, p[1]);
+      PutF32(out, p[2]);
+      f32 u = 0, v = 0;
+      if (c.m_Mesh->texelL && c.m_Point < c.m_Mesh->texels) {
+        const Lib3dsTexel& t = c.m_Mesh->texelL[c.m_Point];
+        u = su[g] * t[0];
+        v = sv[g] * (1 - t[1]);
+      }
+      PutF32(out, u);
+      PutF32(out, v);
+      Put32(out, color);
+      Put32(out, secondColor);
+    }
+  }
+  // The mirror flips the winding back by swapping two corners.
+  for (const MaterialWork& w : work) {
+    for (size_t k = 0; k + 2 < w.m_Triangles.size(); k += 3) {
+      Put32(out, w.m_Triangles[k]);
+      Put32(out, w.m_Triangles[k + 2]);
+      Put32(out, w.m_Triangles[k + 1]);
+    }
+  }
+}
+
+constexpr int kChildUnreadable = 1;
+constexpr int kChildOutOfMemory = 2;
+
+[[noreturn]] void RunChild(const std::string& nativePath, int pipeOut) {
+  // lib3ds and a dying child may write to the console; a refused file says
+  // so through its result alone.
+  const int quiet = open("/dev/null", O_WRONLY);
+  if (quiet >= 0) {
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+  }
+  int code = kChildUnreadable;
+  try {
+    Lib3dsFile* file = lib3ds_file_load(nativePath.c_str());
+    std::vector<MaterialWork> work;
+    std::vector<u8> bytes;
+    // The file is not freed: the process ends here, and freeing walks node
+    // links a damaged file may have tied in a loop.
+    if (file && Gather(file, work)) {
+      Serialize(work, bytes);
+      size_t sent = 0;
+      while (sent < bytes.size()) {
+        const ssize_t n = write(pipeOut, bytes.data() + sent, bytes.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      if (sent == bytes.size()) code = 0;
+    }
+  } catch (const std::bad_alloc&) {
+    code = kChildOutOfMemory;
+  }
+  _exit(code);
+}
+
+// ---- The parent's side ----
+
+i64 NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<i64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// lib3ds takes a file whose main chunk claims more bytes than there are,
+// and builds what it finds: a cut or foreign file must not pass for a model.
+bool MainChunkFits(const char16_t* path, u64* fileSize) {
+  std::FILE* f = OsFileOpen(path, "rb");
+  if (!f) return false;
+  u8 h[6];
+  long size = -1;
+  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+  if (read && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  std::fclose(f);
+  if (!read || size < 0) return false;
+  *fileSize = static_cast<u64>(size);
+  const u32 id = u32(h[0]) | u32(h[1]) << 8;
+  const u32 length = u32(h[2]) | u32(h[3]) << 8 | u32(h[4]) << 16 | u32(h[5]) << 24;
+  if (id != LIB3DS_M3DMAGIC && id != LIB3DS_MLIBMAGIC && id != LIB3DS_CMAGIC) return false;
+  return length >= sizeof h && length <= *fileSize;
+}
+
+// Runs the child and collects what it sends, at most limit bytes and
+// within the time allowed. eOK with the bytes, else the result to give.
+Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs,
+                   std::vector<u8>& bytes) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return eFailed;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
     return eFailed;
   }
-  const Result created =
-      Create(static_cast<u32>(work.size()), static_cast<u32>(vertices), static_cast<u32>(indices));
-  if (Failed(created)) return created;
-
-  Model3dx& m = *m_pModel;
-  u32 v = 0, i = 0;
-  for (size_t g = 0; g < work.size(); ++g) {
-    const MaterialWork& w = work[g];
-    const Lib3dsMaterial& mat = *w.m_Material;
-    const ColorARGB color = PackColor(mat.diffuse);
-    const ColorARGB secondColor = PackColor(mat.specular);
-    f32 su = 1, sv = 1;
-    const std::string texture = NameOf(mat.texture1_map.name);
-    if (!texture.empty()) {
-      std::memcpy(m.m_TextureNames[g].data(), texture.data(), texture.size());
-      m.m_TextureFlags[g] = 1;
-      m.m_SamplerFlags[g] = 82;
-      su = mat.texture1_map.scale[0];
-      sv = mat.texture1_map.scale[1];
+  if (child == 0) {
+    close(fds[0]);
+    RunChild(nativePath, fds[1]);
+  }
+  close(fds[1]);
+  bool complete = false, overflow = false;
+  const i64 deadline = NowMs() + allowedMs;
+  u8 chunk[65536];
+  for (;;) {
+    const i64 left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd p = {fds[0], POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    const ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (n == 0) {
+      complete = true;
+      break;
     }
+    if (bytes.size() + static_cast<size_t>(n) > limit) {
+      overflow = true;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  close(fds[0]);
+  if (!complete) kill(child, SIGKILL);
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(child, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  // Without the child's own word that it finished, its bytes count for
+  // nothing.
+  if (waited != child || overflow || !complete || !WIFEXITED(status)) return eFailed;
+  if (WEXITSTATUS(status) == kChildOutOfMemory) return eOutOfMemory;
+  return WEXITSTATUS(status) == 0 ? eOK : eFailed;
+}
+
+class CReader {
+ public:
+  explicit CReader(const std::vector<u8>& b) : m_p(b.data()), m_End(b.data() + b.size()) {}
+  size_t Remaining() const { return static_cast<size_t>(m_End - m_p); }
+  bool U32(u32* v) {
+    if (Remaining() < 4) return false;
+    *v = u32(m_p[0]) | u32(m_p[1]) << 8 | u32(m_p[2]) << 16 | u32(m_p[3]) << 24;
+    m_p += 4;
+    return true;
+  }
+  bool F32(f32* f) {
+    u32 bits;
+    if (!U32(&bits)) return false;
+    std::memcpy(f, &bits, 4);
+    return true;
+  }
+  bool Bytes(void* out, size_t n) {
+    if (Remaining() < n) return false;
+    std::memcpy(out, m_p, n);
+    m_p += n;
+    return true;
+  }
+
+ private:
+  const u8* m_p;
+  const u8* m_End;
+};
+
+// Fills a fresh builder from the child's bytes; false when they do not
+// describe a whole, consistent model.
+bool Decode(const std::vector<u8>& bytes, C3DObjectRaw& raw) {
+  CReader in(bytes);
+  u32 groups, vertices, indices;
+  if (!in.U32(&groups) || !in.U32(&vertices) || !in.U32(&indices)) return false;
+  const u64 needed = u64{groups} * 12 + u64{vertices} * 28 + u64{indices} * 4;
+  if (needed > in.Remaining() || Failed(raw.Create(groups, vertices, indices))) return false;
+  Model3dx& m = *raw.GetModel();
+  u64 v = 0, i = 0;
+  for (u32 g = 0; g < groups; ++g) {
+    u32 length;
+    if (!in.U32(&length) || length >= kRawNameSize) return false;
+    if (!in.Bytes(m.m_TextureNames[g].data(), length)) return false;
+    if (length != 0 && std::memchr(m.m_TextureNames[g].data(), 0, length)) return false;
     SubsetRecord& r = m.m_Groups[g];
-    r.m_Order = static_cast<u32>(g);
-    r.m_BaseVertex = v;
-    r.m_VertexCount = static_cast<u32>(w.m_Corners.size());
-    r.m_FirstIndex = i;
-    r.m_IndexCount = static_cast<u32>(w.m_Triangles.size());
+    if (!in.U32(&r.m_VertexCount) || !in.U32(&r.m_IndexCount)) return false;
+    r.m_Order = g;
+    r.m_BaseVertex = static_cast<u32>(v);
+    r.m_FirstIndex = static_cast<u32>(i);
     r.m_PrimitiveCount = r.m_IndexCount / 3;
     r.m_PrimitiveType = ePrimTriangleList;
     r.m_CullMode = 0;
-    for (const Corner& c : w.m_Corners) {
-      const Lib3dsVector& p = c.m_Mesh->pointL[c.m_Point].pos;
-      m.m_Positions[v] = {-p[0], p[1], p[2]};  // x mirrored into the engine's handedness
-      m.m_Colors[v] = color;
-      m.m_SecondColors[v] = secondColor;
-      if (c.m_Mesh->texelL && c.m_Point < c.m_Mesh->texels) {
-        const Lib3dsTexel& t = c.m_Mesh->texelL[c.m_Point];
-        m.m_TexCoords[v] = {su * t[0], sv * (1 - t[1])};
-      }
-      ++v;
-    }
-    // The mirror flips the winding back by swapping two corners.
-    for (size_t k = 0; k + 2 < w.m_Triangles.size(); k += 3) {
-      m.m_Indices[i++] = w.m_Triangles[k];
-      m.m_Indices[i++] = w.m_Triangles[k + 2];
-      m.m_Indices[i++] = w.m_Triangles[k + 1];
+    v += r.m_VertexCount;
+    i += r.m_IndexCount;
+    if (v > vertices || i > indices) return false;
+    if (length != 0) {
+      m.m_TextureFlags[g] = 1;
+      m.m_SamplerFlags[g] = 82;
     }
   }
+  if (v != vertices || i != indices) return false;
+  for (u32 k = 0; k < vertices; ++k) {
+    CVector3& p = m.m_Positions[k];
+    CVector2& t = m.m_TexCoords[k];
+    if (!in.F32(&p.x) || !in.F32(&p.y) || !in.F32(&p.z) || !in.F32(&t.x) || !in.F32(&t.y) ||
+        !in.U32(&m.m_Colors[k]) || !in.U32(&m.m_SecondColors[k])) {
+      return false;
+    }
+  }
+  for (u32 k = 0; k < indices; ++k) {
+    if (!in.U32(&m.m_Indices[k])) return false;
+  }
+  return in.Remaining() == 0 && raw.IsConsistent();
+}
+
+}  // namespace
+
+Result C3DObjectRaw::Import3ds(const char16_t* path) {
+  u64 fileSize = 0;
+  if (!path || !MainChunkFits(path, &fileSize)) return eFailed;
+  // A face is 8 bytes of the file and at most three corners of 28 bytes
+  // and three indices here; a material holds at least its name chunk.
+  const u64 limit = 64 * fileSize + 65536;
+  const i64 allowedMs = 2000 + static_cast<i64>(fileSize >> 20) * 1000;
+  std::vector<u8> bytes;
+  Result r = eFailed;
+  try {
+    r = RunIsolated(OsNativePath(path), limit, allowedMs, bytes);
+  } catch (const std::bad_alloc&) {
+    r = eOutOfMemory;
+  }
+  if (r == eOutOfMemory) m_pSharedInfos->m_LastError = eOutOfMemory;
+  if (Failed(r)) return r;
+
+  C3DObjectRaw decoded(m_pSharedInfos);
+  if (!Decode(bytes, decoded)) {
+    decoded.Release();
+    return eFailed;
+  }
+  Release();
+  m_pModel = decoded.m_pModel;
+  decoded.m_pModel = nullptr;
   return eOK;
 }

@@ -244,6 +244,7 @@ void WriteScene(C3dsWriter& w) {
   w.Mesh("hidden", {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}, {}, {{0, 1, 2, "wood"}});
   w.Node("box", "", 0);
   w.Node("$$$DUMMY", "", 1);  // a dummy names no mesh
+  w.Node("copy", "box", 2);   // a second instance adds no triangles
 }
 
 TEST_F(ImportTest, ThreeDsTexturedMeshReadBack) {
@@ -313,6 +314,24 @@ TEST_F(ImportTest, ThreeDsFilesRefused) {
     EXPECT_EQ(raw.LoadFromFile(folder.WideFile(name).c_str()), eFailed);
     EXPECT_EQ(raw.GetModel()->m_GroupCount, 1u);  // untouched
   }
+
+  // Damaged files (among these, ones that crash lib3ds and one it never
+  // finishes): the import answers with a code, and a model it accepts is
+  // whole.
+  u32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 18; ++round) {
+    std::string damaged = whole;
+    for (int k = 0; k < 3; ++k) damaged[6 + next() % (damaged.size() - 6)] = static_cast<char>(next());
+    folder.Write("damaged.3ds", damaged);
+    const Result r = raw.LoadFromFile(folder.WideFile("damaged.3ds").c_str());
+    if (r == eOK) {
+      EXPECT_TRUE(raw.IsConsistent()) << round;
+    } else {
+      EXPECT_EQ(r, eFailed) << round;
+    }
+  }
+
   // Only ".3dx" is written.
   EXPECT_EQ(raw.SaveToFile(folder.WideFile("out.3ds").c_str(), e3dxAllContent), eFailed);
 }

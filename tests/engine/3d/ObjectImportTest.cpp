@@ -241,9 +241,9 @@ void WriteScene(C3dsWriter& w) {
   w.Mesh("box", {{-1, -2, -3}, {-4, -2, -3}, {-4, -5, -3}, {-1, -5, -6}},
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
          {{0, 1, 2, "wood"}, {0, 2, 3, "wood"}, {1, 2, 3, ""}, {1, 2, 3, "nothing"}});
-  w.Mesh("hidden", {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}, {}, {{0, 1, 2, "wood"}});
+  w.Mesh("$$$DUMMY", {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}}, {}, {{0, 1, 2, "wood"}});
   w.Node("box", "", 0);
-  w.Node("$$$DUMMY", "", 1);  // a dummy names no mesh
+  w.Node("$$$DUMMY", "", 1);  // a dummy shows no mesh, even one of its name
   w.Node("copy", "box", 2);   // a second instance adds no triangles
 }
 

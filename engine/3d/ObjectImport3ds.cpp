@@ -7,12 +7,6 @@
 // a child process that hands back the finished model as bytes; a child that
 // crashes, hangs or sends anything malformed means a refused file, and the
 // builder is only touched once the whole model has been checked.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +26,7 @@
 #include "engine/3d/ObjectRaw.h"
 #include "engine/core/SharedInfos.h"
 #include "platform/os/Files.h"
+#include "platform/os/Isolated.h"
 
 namespace {
 
@@ -186,45 +181,33 @@ void Serialize(const std::vector<MaterialWork>& work, std::vector<u8>& out) {
 constexpr int kChildUnreadable = 1;
 constexpr int kChildOutOfMemory = 2;
 
-[[noreturn]] void RunChild(const std::string& nativePath, int pipeOut) {
-  // lib3ds and a dying child may write to the console; a refused file says
-  // so through its result alone.
-  const int quiet = open("/dev/null", O_WRONLY);
-  if (quiet >= 0) {
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-  }
+// The child's side: lib3ds reads the file and the gathered groups go back
+// through the pipe.
+struct ChildJob {
+  const std::string* nativePath;
+};
+
+int GatherInChild(void* context, int output) {
+  const auto* job = static_cast<const ChildJob*>(context);
   int code = kChildUnreadable;
   try {
-    Lib3dsFile* file = lib3ds_file_load(nativePath.c_str());
+    Lib3dsFile* file = lib3ds_file_load(job->nativePath->c_str());
     std::vector<MaterialWork> work;
     std::vector<u8> bytes;
     // The file is not freed: the process ends here, and freeing walks node
     // links a damaged file may have tied in a loop.
     if (file && Gather(file, work)) {
       Serialize(work, bytes);
-      size_t sent = 0;
-      while (sent < bytes.size()) {
-        const ssize_t n = write(pipeOut, bytes.data() + sent, bytes.size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
-      }
-      if (sent == bytes.size()) code = 0;
+      if (OsWriteAll(output, bytes.data(), bytes.size())) code = 0;
     }
   } catch (const std::bad_alloc&) {
     code = kChildOutOfMemory;
   }
-  _exit(code);
+  return code;
 }
 
 // ---- The parent's side ----
 
-i64 NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<i64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // lib3ds takes a file whose main chunk claims more bytes than there are,
 // and builds what it finds: a cut or foreign file must not pass for a model.
@@ -246,56 +229,12 @@ bool MainChunkFits(const char16_t* path, u64* fileSize) {
 
 // Runs the child and collects what it sends, at most limit bytes and
 // within the time allowed. eOK with the bytes, else the result to give.
-Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs,
-                   std::vector<u8>& bytes) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return eFailed;
-  const pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return eFailed;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    RunChild(nativePath, fds[1]);
-  }
-  close(fds[1]);
-  bool complete = false, overflow = false;
-  const i64 deadline = NowMs() + allowedMs;
-  u8 chunk[65536];
-  for (;;) {
-    const i64 left = deadline - NowMs();
-    if (left <= 0) break;
-    pollfd p = {fds[0], POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    const ssize_t n = read(fds[0], chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      complete = true;
-      break;
-    }
-    if (bytes.size() + static_cast<size_t>(n) > limit) {
-      overflow = true;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  close(fds[0]);
-  if (!complete) kill(child, SIGKILL);
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = waitpid(child, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  // Without the child's own word that it finished, its bytes count for
-  // nothing.
-  if (waited != child || overflow || !complete || !WIFEXITED(status)) return eFailed;
-  if (WEXITSTATUS(status) == kChildOutOfMemory) return eOutOfMemory;
-  return WEXITSTATUS(status) == 0 ? eOK : eFailed;
+Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs, std::vector<u8>& bytes) {
+  ChildJob job{&nativePath};
+  const OsIsolatedResult r = OsRunIsolated(GatherInChild, &job, limit, allowedMs, bytes);
+  if (r.status != eIsolatedDone) return eFailed;
+  if (r.exitCode == kChildOutOfMemory) return eOutOfMemory;
+  return r.exitCode == 0 ? eOK : eFailed;
 }
 
 class CReader {

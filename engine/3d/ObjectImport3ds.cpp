@@ -23,6 +23,7 @@
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
 
+#include "engine/3d/ByteReader.h"
 #include "engine/3d/ObjectRaw.h"
 #include "engine/core/SharedInfos.h"
 #include "platform/os/Files.h"
@@ -237,38 +238,10 @@ Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs, std:
   return r.exitCode == 0 ? eOK : eFailed;
 }
 
-class CReader {
- public:
-  explicit CReader(const std::vector<u8>& b) : m_p(b.data()), m_End(b.data() + b.size()) {}
-  size_t Remaining() const { return static_cast<size_t>(m_End - m_p); }
-  bool U32(u32* v) {
-    if (Remaining() < 4) return false;
-    *v = u32(m_p[0]) | u32(m_p[1]) << 8 | u32(m_p[2]) << 16 | u32(m_p[3]) << 24;
-    m_p += 4;
-    return true;
-  }
-  bool F32(f32* f) {
-    u32 bits;
-    if (!U32(&bits)) return false;
-    std::memcpy(f, &bits, 4);
-    return true;
-  }
-  bool Bytes(void* out, size_t n) {
-    if (Remaining() < n) return false;
-    std::memcpy(out, m_p, n);
-    m_p += n;
-    return true;
-  }
-
- private:
-  const u8* m_p;
-  const u8* m_End;
-};
-
 // Fills a fresh builder from the child's bytes; false when they do not
 // describe a whole, consistent model.
 bool Decode(const std::vector<u8>& bytes, C3DObjectRaw& raw) {
-  CReader in(bytes);
+  CByteReader in(bytes.data(), bytes.size(), false);
   u32 groups, vertices, indices;
   if (!in.U32(&groups) || !in.U32(&vertices) || !in.U32(&indices)) return false;
   const u64 needed = u64{groups} * 12 + u64{vertices} * 28 + u64{indices} * 4;

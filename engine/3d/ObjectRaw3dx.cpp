@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/3d/ByteReader.h"
 #include "engine/3d/ObjectRaw.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
@@ -21,50 +22,6 @@ constexpr u32 kVersion2GroupSize = kVersion2NameSize + 4 * 24 + 16;
 constexpr u32 kVersion2VertexSize = 72;
 constexpr u32 kVersion2Content = e3dxPositions | e3dxNormals | e3dxColors | e3dxSecondColors |
                                  e3dxTexCoords;
-
-// Reads little-endian words (big-endian when the stream swaps) from a
-// block; every read past the end fails and leaves the cursor where it was.
-class CByteReader {
- public:
-  CByteReader(const u8* data, size_t size, bool swap) : m_p(data), m_End(data + size), m_Swap(swap) {}
-
-  size_t Remaining() const { return static_cast<size_t>(m_End - m_p); }
-  bool Skip(size_t n) {
-    if (Remaining() < n) return false;
-    m_p += n;
-    return true;
-  }
-  bool U32(u32* out) {
-    if (Remaining() < 4) return false;
-    *out = m_Swap ? (u32(m_p[0]) << 24 | u32(m_p[1]) << 16 | u32(m_p[2]) << 8 | m_p[3])
-                  : (u32(m_p[0]) | u32(m_p[1]) << 8 | u32(m_p[2]) << 16 | u32(m_p[3]) << 24);
-    m_p += 4;
-    return true;
-  }
-  bool U16(u32* out) {
-    if (Remaining() < 2) return false;
-    *out = m_Swap ? (u32(m_p[0]) << 8 | m_p[1]) : (u32(m_p[0]) | u32(m_p[1]) << 8);
-    m_p += 2;
-    return true;
-  }
-  bool F32(f32* out) {
-    u32 bits;
-    if (!U32(&bits)) return false;
-    std::memcpy(out, &bits, 4);
-    return true;
-  }
-  bool Bytes(void* out, size_t n) {
-    if (Remaining() < n) return false;
-    std::memcpy(out, m_p, n);
-    m_p += n;
-    return true;
-  }
-
- private:
-  const u8* m_p;
-  const u8* m_End;
-  bool m_Swap;
-};
 
 class CByteWriter {
  public:

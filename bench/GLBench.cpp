@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameText.h"
 #include "bench/RatioReporter.h"
 
 #include <cstdio>
@@ -39,17 +40,6 @@ struct Quad {
   f32 x0, y0, x1, y1;
 };
 
-std::u16string FrameText() {
-  std::u16string text;
-  const char16_t* words = u"The quick brown fox jumps over the lazy dog. ";
-  while (text.size() < kGlyphs) {
-    for (const char16_t* p = words; *p && text.size() < kGlyphs; ++p) text += *p;
-    if (text.size() % 80 == 0) text += u'\n';
-  }
-  text.resize(kGlyphs);
-  return text;
-}
-
 // The world, its GL renderer in an offscreen window, the sprites, the font
 // and, for the bare program, the same quads and the glyph vertices.
 struct Scene {
@@ -61,7 +51,7 @@ struct Scene {
   std::vector<C3DObject*> sprites;
   std::vector<Quad> quads;
   CVellFont* font = nullptr;
-  std::u16string text = FrameText();
+  std::u16string text = FrameText(kGlyphs);
   std::vector<u8> glyphVertices;  // the font's batch after one draw, 24 bytes a vertex
   u32 glyphVertexCount = 0;
 

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameText.h"
 #include "bench/RatioReporter.h"
 
 #include <cstdlib>
@@ -169,24 +170,13 @@ void JpegLibrary(benchmark::State& state) {
 
 constexpr int kGlyphs = 2000;
 
-std::u16string FrameText() {
-  std::u16string text;
-  const char16_t* words = u"The quick brown fox jumps over the lazy dog. ";
-  while (text.size() < kGlyphs) {
-    for (const char16_t* p = words; *p && text.size() < kGlyphs; ++p) text += *p;
-    if (text.size() % 80 == 0) text += u'\n';
-  }
-  text.resize(kGlyphs);
-  return text;
-}
-
 // A world with the null renderer and the main font's TrueType atlas.
 struct TextSetup {
   CWorld world;
   C3DMath math;
   C3DEngineNull* engine;
   CVellFont* font;
-  std::u16string text = FrameText();
+  std::u16string text = FrameText(kGlyphs);
   TextSetup() {
     world.m_pSharedInfos->m_pMath = &math;
     engine = new C3DEngineNull(world.m_pSharedInfos);

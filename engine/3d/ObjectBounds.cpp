@@ -26,6 +26,28 @@ void Widen(CVector2* min, CVector2* max, const CVector2& p) {
   if (p.y > max->y) max->y = p.y;
 }
 
+using UVReader = CVector2* (C3DObject::*)(CVector2*, u32);
+
+// The texture-coordinate bounds of every vertex, or of the vertices one
+// subset indexes (index values past the vertices are skipped).
+Result UVBounds(C3DObject& mesh, const u32* subset, UVReader read, CVector2* min, CVector2* max) {
+  mesh.Lock();
+  *min = {kFloatMax, kFloatMax};
+  *max = {kFloatMinNormal, kFloatMinNormal};
+  const u32 vertices = mesh.GetVertexCount();
+  CVector2 uv;
+  if (!subset) {
+    for (u32 i = 0; i < vertices; ++i) Widen(min, max, *(mesh.*read)(&uv, i));
+  } else {
+    const SubsetRecord* r = mesh.GetOrderedSubset(*subset);
+    for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
+      const u32 v = mesh.GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
+      if (v < vertices) Widen(min, max, *(mesh.*read)(&uv, v));
+    }
+  }
+  return mesh.Unlock(0);
+}
+
 }  // namespace
 
 Result C3DObject::GetBoundingBox(CVector3* min, CVector3* max, u8 transformed) {
@@ -78,53 +100,19 @@ Result C3DObject::GetSubsetBoundingBox(u32 subset, CVector3* min, CVector3* max,
 }
 
 Result C3DObject::GetUV0Bounds(CVector2* min, CVector2* max) {
-  Lock();
-  *min = {kFloatMax, kFloatMax};
-  *max = {kFloatMinNormal, kFloatMinNormal};
-  for (u32 i = 0; i < m_VertexCount; ++i) {
-    CVector2 uv;
-    Widen(min, max, *GetVertexUV0(&uv, i));
-  }
-  return Unlock(0);
+  return UVBounds(*this, nullptr, &C3DObject::GetVertexUV0, min, max);
 }
 
 Result C3DObject::GetUV1Bounds(CVector2* min, CVector2* max) {
-  Lock();
-  *min = {kFloatMax, kFloatMax};
-  *max = {kFloatMinNormal, kFloatMinNormal};
-  for (u32 i = 0; i < m_VertexCount; ++i) {
-    CVector2 uv;
-    Widen(min, max, *GetVertexUV1(&uv, i));
-  }
-  return Unlock(0);
+  return UVBounds(*this, nullptr, &C3DObject::GetVertexUV1, min, max);
 }
 
 Result C3DObject::GetSubsetUV0Bounds(u32 subset, CVector2* min, CVector2* max) {
-  Lock();
-  *min = {kFloatMax, kFloatMax};
-  *max = {kFloatMinNormal, kFloatMinNormal};
-  const SubsetRecord* r = GetOrderedSubset(subset);
-  for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
-    const u32 v = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
-    if (v >= m_VertexCount) continue;
-    CVector2 uv;
-    Widen(min, max, *GetVertexUV0(&uv, v));
-  }
-  return Unlock(0);
+  return UVBounds(*this, &subset, &C3DObject::GetVertexUV0, min, max);
 }
 
 Result C3DObject::GetSubsetUV1Bounds(u32 subset, CVector2* min, CVector2* max) {
-  Lock();
-  *min = {kFloatMax, kFloatMax};
-  *max = {kFloatMinNormal, kFloatMinNormal};
-  const SubsetRecord* r = GetOrderedSubset(subset);
-  for (u32 k = 0; r && k < r->m_IndexCount; ++k) {
-    const u32 v = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
-    if (v >= m_VertexCount) continue;
-    CVector2 uv;
-    Widen(min, max, *GetVertexUV1(&uv, v));
-  }
-  return Unlock(0);
+  return UVBounds(*this, &subset, &C3DObject::GetVertexUV1, min, max);
 }
 
 // The ray runs from p1 back towards p0: a triangle counts when it lies on the

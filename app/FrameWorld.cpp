@@ -1,7 +1,7 @@
 #include "app/FrameWorld.h"
 
 #include "engine/core/Param.h"
-#include "engine/core/WinMain.h"
+#include "engine/frame/WinMain.h"
 
 CManagedWorld* CreateWorld() { return new CFrameWorld(); }
 

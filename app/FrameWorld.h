@@ -3,7 +3,7 @@
 // the empty frame.
 #pragma once
 
-#include "engine/core/ManagedWorld.h"
+#include "engine/frame/ManagedWorld.h"
 
 class CFrameWorld : public CManagedWorld {
  public:

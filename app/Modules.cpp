@@ -1,5 +1,5 @@
 // The platform modules this program contains, in registration order.
-#include "engine/core/WinMain.h"
+#include "engine/frame/WinMain.h"
 #include "engine/modules/directsound/AudioEngineDX81.h"
 #include "engine/modules/network/NetworkEngineOS.h"
 #include "engine/modules/opengl/EngineGL.h"

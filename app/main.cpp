@@ -1,7 +1,7 @@
 // The program's entry: hands the command line to wWinMain as one 16-bit text.
 #include <string>
 
-#include "engine/core/WinMain.h"
+#include "engine/frame/WinMain.h"
 #include "platform/os/Utf.h"
 
 int main(int argc, char** argv) {

@@ -22,7 +22,7 @@
 #include "engine/3d/TextureRaw.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/3d/ObjectIndex.h"
 #include "engine/3d/Shader.h"
 #include "engine/3d/StencilShadow.h"
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/3d/TextContainer.h"
 #include "engine/3d/Texture.h"
 #include "engine/3d/View.h"

@@ -9,7 +9,7 @@
 #include "engine/core/PlatformModule.h"
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 struct SharedInfos;
 struct PackerEntry;

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WideString.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldModules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/3d/Object.h"
 #include "engine/3d/ObjectIndex.h"
 #include "engine/3d/ObjectRaw.h"
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/3d/Texture.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"

@@ -4,7 +4,7 @@
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/ObjectIndex.h"
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/3d/Texture.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"

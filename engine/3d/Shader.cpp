@@ -1,6 +1,6 @@
 #include "engine/3d/Shader.h"
 
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 
 C3DShader::~C3DShader() { delete[] m_pName; }
 

@@ -1,6 +1,6 @@
 #include "engine/3d/TextContainer.h"
 
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
 

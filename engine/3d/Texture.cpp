@@ -1,6 +1,6 @@
 #include "engine/3d/Texture.h"
 
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/3d/TextureRaw.h"
 
 C3DTexture::~C3DTexture() { delete[] m_pName; }

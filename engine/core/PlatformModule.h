@@ -5,7 +5,7 @@
 
 #include "engine/core/ObjectBase.h"
 #include "engine/core/Result.h"
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 class CPlatformModule : public CObjectBase {
  public:

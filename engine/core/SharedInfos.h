@@ -7,12 +7,12 @@
 #include "engine/core/Packer.h"
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 class C3DMath;
 class CTimerFactor;
 class CParam;
-class CWorld;
+class CWorldModules;
 class CPlatformModule;
 struct ModuleDescriptor;
 struct ModuleRegistration;
@@ -64,7 +64,7 @@ struct SharedInfos {
   CTimerFactor* m_pTimer;    // the world's frame timer
   CParam* m_pWorldParam;     // over the built-in [WORLD] text
   CParam* m_pMainParam;      // over the built-in main text
-  CWorld* m_pWorld;
+  CWorldModules* m_pWorld;  // the world that owns this block
   i32 m_LastError;
   char16_t m_ErrorText[kMaxPath];   // shown in the start-up error box
   char16_t m_LogPath[kMaxPath];

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/dsound/WaveFormat.h"
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 // COM basics shared with other layers that declare the same names; the
 // guard keeps one definition per translation unit.

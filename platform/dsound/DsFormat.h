@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/dsound/WaveFormat.h"
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 // PCM, mono or stereo, 8 or 16 bits, 100 .. 200000 samples per second and a
 // block align that matches.

@@ -4,7 +4,7 @@
 // ends with mmioClose.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 using FOURCC = DWORD;
 using MMRESULT = UINT;

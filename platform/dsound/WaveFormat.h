@@ -4,7 +4,7 @@
 // are still read field by field.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 inline constexpr WORD WAVE_FORMAT_PCM = 1;
 

@@ -3,7 +3,7 @@
 // on this platform, and this order keeps one definition.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -5,7 +5,7 @@
 // which owns every context and device context it obtains here.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 struct GlDeviceContext;
 struct GlRenderContext;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 struct InetHandle;
 using HINTERNET = InetHandle*;

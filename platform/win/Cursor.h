@@ -2,7 +2,7 @@
 // confinement and position. Positions are screen coordinates.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 // While a window holds the capture it gets every mouse message; positions
 // outside its client area are clamped to the area's edge. The window that

@@ -4,7 +4,7 @@
 // size again, since without a window manager nothing else restores it.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 inline constexpr DWORD DM_BITSPERPEL = 0x00040000;
 inline constexpr DWORD DM_PELSWIDTH = 0x00080000;

@@ -4,7 +4,7 @@
 // are their upper-case ASCII codes ('A', '7').
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 enum : int {
   VK_LBUTTON = 0x01,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 enum : uint32_t {
   MB_OK = 0x0,

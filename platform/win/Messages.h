@@ -4,7 +4,7 @@
 // deadlines checked by PeekMessageW on the one main thread.
 #pragma once
 
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 enum : UINT {
   WM_NULL = 0x0000,

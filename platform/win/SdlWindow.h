@@ -2,7 +2,7 @@
 // Only platform code includes this header.
 #pragma once
 
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 struct SDL_Window;
 

@@ -9,7 +9,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WinTypes.h"
+#include "platform/os/WinTypes.h"
 
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "engine/core/WinMain.h"
+#include "engine/frame/WinMain.h"
 #include "platform/os/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"

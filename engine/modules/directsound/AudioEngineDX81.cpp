@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/World.h"
+#include "engine/frame/ModuleRegistry.h"
+#include "engine/frame/World.h"
 #include "engine/modules/directsound/SoundDX81.h"
 
 namespace {

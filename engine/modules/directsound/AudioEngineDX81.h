@@ -4,7 +4,7 @@
 // module registry; the world loads and releases it.
 #pragma once
 
-#include "engine/modules/directsound/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "platform/dsound/DSound.h"
 
 class CWorld;

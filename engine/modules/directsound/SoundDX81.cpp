@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 #include "engine/modules/directsound/AudioEngineDX81.h"
 #include "engine/modules/directsound/WaveReader.h"
 #include "platform/os/Time.h"

@@ -3,7 +3,7 @@
 // CAudioEngineDX81, which owns the device the buffer comes from.
 #pragma once
 
-#include "engine/modules/directsound/Sound.h"
+#include "engine/audio/Sound.h"
 #include "platform/dsound/DSound.h"
 
 struct AudioDeviceInfosDX81;

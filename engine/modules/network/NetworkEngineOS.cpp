@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/World.h"
-#include "engine/modules/network/NetworkPeers.h"
+#include "engine/frame/ModuleRegistry.h"
+#include "engine/frame/World.h"
+#include "engine/modules/network/NetworkPeersOS.h"
+#include "engine/modules/network/NetworkClientHTTPOS.h"
 
 CNetworkEngineOS::CNetworkEngineOS(SharedInfos* shared) : CNetworkEngine(shared) {
   if (shared) shared->m_pNetworkDeviceInfos = &m_DeviceInfos;

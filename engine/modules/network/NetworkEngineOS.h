@@ -4,7 +4,7 @@
 // releases it.
 #pragma once
 
-#include "engine/modules/network/NetworkEngine.h"
+#include "engine/network/NetworkEngine.h"
 
 class CWorld;
 

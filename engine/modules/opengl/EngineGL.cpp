@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math3D.h"
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/World.h"
+#include "engine/frame/ModuleRegistry.h"
+#include "engine/frame/World.h"
 #include "engine/modules/opengl/ObjectGL.h"
 #include "engine/modules/opengl/ObjectIndexGL.h"
 #include "engine/modules/opengl/ShaderGL.h"

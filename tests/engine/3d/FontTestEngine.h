@@ -14,7 +14,7 @@
 #include "engine/core/Math3D.h"
 #include "engine/core/Packer.h"
 #include "engine/core/SharedInfos.h"
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 
 struct TestVertex {
   f32 x, y, z;

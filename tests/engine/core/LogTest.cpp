@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SharedInfos.h"
-#include "engine/core/StartupBox.h"
-#include "platform/win/MessageBox.h"
 #include "tests/fixtures/TempFolder.h"
 
 TEST(WriteLog, SwitchOffWritesNothingAnywhere) {
@@ -41,24 +39,4 @@ TEST(SharedInfos, ErrorTextIsBoundedAndKeptUntilOverwritten) {
   SetLastError(shared, eFailed, nullptr);  // code only: the text stays
   EXPECT_EQ(std::u16string(shared->m_ErrorText).substr(0, 14), u"Missing file: ");
   delete shared;
-}
-
-TEST(StartupBox, ErrorAndWarningTexts) {
-  SetMessageBoxRecording(true);
-  ClearRecordedMessageBoxes();
-  testing::internal::CaptureStderr();
-  ShowStartupError(u"");
-  ShowStartupError(u"Missing file: Data_full_Win32\\Tracer_full_Win32.pak");
-  ShowStartupWarning();
-  testing::internal::GetCapturedStderr();
-  const auto& boxes = RecordedMessageBoxes();
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[0].title, u"Error (v2,050)");
-  EXPECT_EQ(boxes[0].text, u"An error occurred while loading.\n\nThe application will now exit.");
-  EXPECT_EQ(boxes[0].type, static_cast<uint32_t>(MB_ICONERROR | MB_SETFOREGROUND));
-  EXPECT_EQ(boxes[1].text,
-            u"An error occurred while loading.\n\nThe application will now exit.\n\n"
-            u"(Missing file: Data_full_Win32\\Tracer_full_Win32.pak)");
-  EXPECT_EQ(boxes[2].title, u"Warning (v2,050)");
-  EXPECT_EQ(boxes[2].text, u"The Data path is unreachable.\n\nThe application will now exit.");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/modules/network/NetworkEngineOS.h"
+#include "engine/modules/network/NetworkClientHTTPOS.h"
 #include "platform/os/Utf.h"
 #include "tests/fixtures/LocalHttpServer.h"
 

@@ -10,10 +10,10 @@
 #include "engine/3d/ObjectIndex.h"
 #include "engine/3d/Texture.h"
 #include "engine/3d/View.h"
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
 #include "tests/platform/gl/GlWindow.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "engine/3d/Object.h"
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
 #include "platform/win/Window.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/ManagedWorld.h"
+#include "engine/frame/ManagedWorld.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "engine/core/DataStream.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/RawHeader.h"
 #include "engine/core/Utility.h"

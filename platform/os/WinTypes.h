@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win/Handle.h"
+#include "platform/os/Handle.h"
 
 #define CALLBACK
 #define WINAPI

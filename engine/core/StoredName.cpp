@@ -1,4 +1,4 @@
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 
 #include <cstring>
 #include <new>

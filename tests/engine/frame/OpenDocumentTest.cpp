@@ -1,4 +1,4 @@
-#include "engine/core/OpenDocument.h"
+#include "engine/frame/OpenDocument.h"
 
 #include <gtest/gtest.h>
 

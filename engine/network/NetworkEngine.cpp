@@ -1,6 +1,6 @@
-#include "engine/modules/network/NetworkEngine.h"
+#include "engine/network/NetworkEngine.h"
 
-#include "engine/modules/network/NetworkPeers.h"
+#include "engine/network/NetworkPeers.h"
 
 namespace {
 

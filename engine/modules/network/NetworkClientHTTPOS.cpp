@@ -1,4 +1,4 @@
-#include "engine/modules/network/NetworkClientHTTP.h"
+#include "engine/modules/network/NetworkClientHTTPOS.h"
 
 #include "platform/inet/Inet.h"
 

@@ -38,21 +38,3 @@ class CNetworkServerUDP : public CObjectBase {
   virtual Result Release() { return eOK; }
   SharedInfos* m_pSharedInfos;
 };
-
-// The kinds the OS engine makes; they add nothing.
-class CNetworkClientTCPOS : public CNetworkClientTCP {
- public:
-  using CNetworkClientTCP::CNetworkClientTCP;
-};
-class CNetworkServerTCPOS : public CNetworkServerTCP {
- public:
-  using CNetworkServerTCP::CNetworkServerTCP;
-};
-class CNetworkClientUDPOS : public CNetworkClientUDP {
- public:
-  using CNetworkClientUDP::CNetworkClientUDP;
-};
-class CNetworkServerUDPOS : public CNetworkServerUDP {
- public:
-  using CNetworkServerUDP::CNetworkServerUDP;
-};

@@ -1,6 +1,6 @@
-#include "engine/modules/directsound/Sound.h"
+#include "engine/audio/Sound.h"
 
-#include "engine/3d/StoredName.h"
+#include "engine/core/StoredName.h"
 
 CSound::~CSound() { delete[] m_pName; }
 

@@ -6,8 +6,8 @@
 // operations.
 #pragma once
 
-#include "engine/core/World.h"
-#include "platform/win/WinTypes.h"
+#include "engine/frame/World.h"
+#include "platform/os/WinTypes.h"
 
 class CDataStream;
 class CVellFont;

@@ -7,12 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/core/ObjectBase.h"
 #include "engine/core/SharedInfos.h"
+#include "engine/core/WorldModules.h"
 
-class C3DEngine;
-class CAudioEngine;
-class CNetworkEngine;
 class C3DMath;
 class CTimerFactor;
 class CParam;
@@ -29,7 +26,7 @@ struct WorldMessage {
 // Key index 1 to 100 of a virtual-key code; 0 for keys without one.
 u8 KeyIndexFromVirtualKey(u32 virtualKey);
 
-class CWorld : public CObjectBase {
+class CWorld : public CWorldModules {
  public:
   CWorld();
   ~CWorld() override;
@@ -52,15 +49,11 @@ class CWorld : public CObjectBase {
   Result RenderFrame();
   Result PresentFrame();
 
-  SharedInfos* m_pSharedInfos;
-  C3DEngine* m_p3DEngine = nullptr;
-  CAudioEngine* m_pAudioEngine = nullptr;
-  CObjectBase* m_pInputEngine = nullptr;  // no input module exists in this program
-  CNetworkEngine* m_pNetworkEngine = nullptr;
   C3DMath* m_pMath = nullptr;
   CTimerFactor* m_pTimerFactor = nullptr;
 
  private:
+  SharedInfos m_Shared{};  // the block m_pSharedInfos points at, zero-filled
   void ReadRenderSettings();
   // Release, then the registered destroy callback; the member is cleared.
   void ReleaseModule(int row, CPlatformModule* module);

@@ -1,9 +1,9 @@
-#include "engine/core/SelectPlatform.h"
+#include "engine/frame/SelectPlatform.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "engine/core/WideString.h"
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/dialog/SelectPlatformDialog.h"
 

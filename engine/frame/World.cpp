@@ -1,20 +1,21 @@
-#include "engine/core/World.h"
+#include "engine/frame/World.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/View.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math3D.h"
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/PlatformModule.h"
 #include "engine/core/Random.h"
 #include "engine/core/Timer.h"
 #include "engine/core/WideString.h"
-#include "engine/modules/directsound/AudioEngine.h"
-#include "engine/modules/network/NetworkEngine.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/network/NetworkEngine.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -125,7 +126,8 @@ u8 KeyIndexOfMessage(uintptr_t wParam, u32 lParam) {
 
 }  // namespace
 
-CWorld::CWorld() : m_pSharedInfos(new SharedInfos()) {
+CWorld::CWorld() {
+  m_pSharedInfos = &m_Shared;
   m_pSharedInfos->m_FileNameSkip = -1;
   m_pSharedInfos->m_ScreenRatio[0] = m_pSharedInfos->m_ScreenRatio[1] = m_pSharedInfos->m_ScreenRatio[2] = 1.0f;
   m_pSharedInfos->m_pWorld = this;
@@ -135,7 +137,6 @@ CWorld::~CWorld() {
   // A world deleted without Unload still gives its archive and lists back.
   ClosePacker(&m_pSharedInfos->m_Packer);
   FreeModuleRegistrations(m_pSharedInfos);
-  delete m_pSharedInfos;
 }
 
 Result CWorld::SetParameters(CParam* worldParam, CParam* mainParam, StaticLookup staticLookup,
@@ -208,10 +209,15 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
     }
   }
 
-  m_pMath = new C3DMath();
+  m_pMath = new (std::nothrow) C3DMath();
   s->m_pMath = m_pMath;
-  m_pTimerFactor = new CTimerFactor(s);
+  m_pTimerFactor = new (std::nothrow) CTimerFactor(s);
   s->m_pTimer = m_pTimerFactor;
+  if (!m_pMath || !m_pTimerFactor) {
+    WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! Out of memory !!!\n");
+    s->m_LastError = eOutOfMemory;
+    return eOutOfMemory;
+  }
   if (Failed(m_pTimerFactor->Start())) {
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! m_pTimerFactor failed !!!\n");
     return eFailed;

@@ -1,4 +1,4 @@
-#include "engine/core/OpenDocument.h"
+#include "engine/frame/OpenDocument.h"
 
 #include "platform/os/Shell.h"
 #include "platform/win/Messages.h"

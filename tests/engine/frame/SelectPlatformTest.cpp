@@ -1,9 +1,9 @@
-#include "engine/core/SelectPlatform.h"
+#include "engine/frame/SelectPlatform.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 #include "platform/dialog/DialogFrontEnd.h"
 #include "platform/dialog/SelectPlatformDialog.h"
 #include "tests/fixtures/NullModules.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/ManagedWorld.h"
+#include "engine/frame/ManagedWorld.h"
 
 inline constexpr const char16_t* kDataFolder = u"Data_full_Win32\\";
 inline constexpr const char16_t* kWindowClass = u"Zyk Voyage";

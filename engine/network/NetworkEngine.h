@@ -7,7 +7,7 @@
 #include "engine/core/List.h"
 #include "engine/core/PlatformModule.h"
 #include "engine/core/SharedInfos.h"
-#include "engine/modules/network/NetworkClientHTTP.h"
+#include "engine/network/NetworkClientHTTP.h"
 
 class CNetworkClientTCP;
 class CNetworkServerTCP;

@@ -1,4 +1,4 @@
-#include "engine/core/StartupBox.h"
+#include "engine/frame/StartupBox.h"
 
 #include "engine/core/Format.h"
 #include "platform/win/MessageBox.h"

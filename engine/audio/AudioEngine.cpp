@@ -1,6 +1,6 @@
-#include "engine/modules/directsound/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
-#include "engine/modules/directsound/Sound.h"
+#include "engine/audio/Sound.h"
 
 Result CAudioEngine::Release() {
   uintptr_t value = m_listSounds.First();

@@ -1,4 +1,4 @@
-#include "engine/core/ModuleRegistry.h"
+#include "engine/frame/ModuleRegistry.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,31 @@
+// What every part of the sample-game builder writes into: the data folder,
+// a scratch folder, and the main archive being written. Each area of the
+// game (engine start-up, services, interface, levels) has a writer of its
+// own in this folder, called in turn by the builder's main.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/core/Types.h"
+
+class CPackWriter;
+struct SharedInfos;
+
+struct SampleContext {
+  std::filesystem::path m_Folder;  // the data folder, absolute
+  std::filesystem::path m_Work;    // scratch files, removed at the end
+  CPackWriter* m_pPack;            // the main archive
+  SharedInfos* m_pSharedInfos;     // for the engine's own writers (PNG)
+};
+
+// Writes a 32-bit picture (bottom row first, BGRA bytes as the engine keeps
+// them) as PNG and stores it in the archive under name.
+Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels);
+// Stores bytes in the archive under name.
+Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes);
+
+// The writers, one per area.
+Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture

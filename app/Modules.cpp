@@ -1,8 +1,8 @@
 // The platform modules this program contains, in registration order.
 #include "engine/frame/WinMain.h"
-#include "engine/modules/directsound/AudioEngineDX81.h"
-#include "engine/modules/network/NetworkEngineOS.h"
-#include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/directsound/DirectSoundModule.h"
+#include "engine/modules/network/NetworkModule.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 
 void RegisterPlatformModules(CWorld* world) {
   Register3DEngineGL(world);

@@ -24,6 +24,7 @@
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 #include "engine/modules/opengl/TextureGL.h"
 #include "platform/gl/GLApi.h"
 #include "platform/win/Window.h"

@@ -1,5 +1,7 @@
 #include "engine/frame/ModuleRegistry.h"
 
+#include "engine/frame/World.h"
+
 #include <cstdlib>
 
 #include "engine/core/PlatformModule.h"
@@ -123,3 +125,16 @@ void FreeModuleRegistrations(SharedInfos* shared) {
 }
 
 void DestroyModule(CPlatformModule* instance) { delete instance; }
+
+Result RegisterModule(SharedInfos* shared, int row, u16 id, ModuleCreate create) {
+  ModuleRegistration* r = AddModuleRegistration(row, shared);
+  if (!r) return eOutOfMemory;
+  r->m_pDescriptor = FindDescriptor(row, id);
+  r->pfCreate = create;
+  r->pfDestroy = DestroyModule;
+  return eOK;
+}
+
+Result RegisterModule(CWorld* world, int row, u16 id, ModuleCreate create) {
+  return RegisterModule(world->m_pSharedInfos, row, id, create);
+}

@@ -6,6 +6,8 @@
 
 #include "engine/core/SharedInfos.h"
 
+class CWorld;
+
 enum ModuleKind : u32 {
   MODULE_3D = 0x1000000,
   MODULE_AUDIO = 0x2000000,
@@ -58,6 +60,11 @@ Result ValidPlatform(u16 rendererId, u16 audioId, u16 inputId, u16 networkId, Sh
 void FreeModuleRegistrations(SharedInfos* shared);
 // The destroy callback every module of this program registers.
 void DestroyModule(CPlatformModule* instance);
+// Appends a registration of a row filled with the descriptor of that id,
+// the create callback and DestroyModule; eOutOfMemory when it cannot be
+// added. Every module's Register function is this call.
+Result RegisterModule(SharedInfos* shared, int row, u16 id, ModuleCreate create);
+Result RegisterModule(CWorld* world, int row, u16 id, ModuleCreate create);
 
 struct PlatformInfo {
   const char16_t* m_Key;   // upper case, for parameter keys ("WIN32")

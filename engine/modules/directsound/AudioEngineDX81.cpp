@@ -1,9 +1,9 @@
 #include "engine/modules/directsound/AudioEngineDX81.h"
+#include "engine/modules/directsound/DirectSoundModule.h"
 
 #include <new>
 
 #include "engine/frame/ModuleRegistry.h"
-#include "engine/frame/World.h"
 #include "engine/modules/directsound/SoundDX81.h"
 
 namespace {
@@ -95,10 +95,5 @@ CSound* CAudioEngineDX81::NewSound(u32 flags, u32 value) {
 CPlatformModule* CreateAudioEngineDX81(SharedInfos* shared) { return new (std::nothrow) CAudioEngineDX81(shared); }
 
 Result RegisterAudioEngineDX81(CWorld* world) {
-  ModuleRegistration* r = AddModuleRegistration(eRowAudio, world->m_pSharedInfos);
-  if (!r) return eOutOfMemory;
-  r->m_pDescriptor = FindDescriptor(eRowAudio, kAudioDX81);
-  r->pfCreate = CreateAudioEngineDX81;
-  r->pfDestroy = DestroyModule;
-  return eOK;
+  return RegisterModule(world, eRowAudio, kAudioDX81, CreateAudioEngineDX81);
 }

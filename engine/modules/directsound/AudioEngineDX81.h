@@ -5,9 +5,7 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
-#include "platform/dsound/DSound.h"
-
-class CWorld;
+#include "engine/modules/directsound/DSoundLocal.h"
 
 // The device block, published as m_pAudioDeviceInfos of SharedInfos.
 struct AudioDeviceInfosDX81 {
@@ -35,6 +33,5 @@ class CAudioEngineDX81 : public CAudioEngine {
   CSound* NewSound(u32 flags, u32 value) override;
 };
 
-// The module's registry callbacks.
+// The registry's create callback; DirectSoundModule.h registers it.
 CPlatformModule* CreateAudioEngineDX81(SharedInfos* shared);
-Result RegisterAudioEngineDX81(CWorld* world);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/audio/Sound.h"
-#include "platform/dsound/DSound.h"
+#include "engine/modules/directsound/DSoundLocal.h"
 
 struct AudioDeviceInfosDX81;
 class CWaveReader;

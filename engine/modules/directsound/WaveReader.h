@@ -6,8 +6,7 @@
 #include "engine/core/ObjectBase.h"
 #include "engine/core/Result.h"
 #include "engine/core/SharedInfos.h"
-#include "platform/dsound/Mmio.h"
-#include "platform/dsound/WaveFormat.h"
+#include "engine/modules/directsound/DSoundLocal.h"
 
 // The largest "data" chunk taken: what one sound buffer can hold.
 inline constexpr u32 kMaxWaveDataBytes = 0x0FFFFFFF;

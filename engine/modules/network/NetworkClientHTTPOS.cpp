@@ -1,6 +1,6 @@
 #include "engine/modules/network/NetworkClientHTTPOS.h"
 
-#include "platform/inet/Inet.h"
+#include "engine/modules/network/InetLocal.h"
 
 void CNetworkClientHTTPOS::SetTimeouts(u32 connectMs, u32 totalMs) {
   m_ConnectTimeoutMs = connectMs;

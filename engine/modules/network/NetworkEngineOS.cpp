@@ -1,11 +1,11 @@
 #include "engine/modules/network/NetworkEngineOS.h"
+#include "engine/modules/network/NetworkModule.h"
 
 #include <new>
 
 #include "engine/frame/ModuleRegistry.h"
-#include "engine/frame/World.h"
-#include "engine/modules/network/NetworkPeersOS.h"
 #include "engine/modules/network/NetworkClientHTTPOS.h"
+#include "engine/modules/network/NetworkPeersOS.h"
 
 CNetworkEngineOS::CNetworkEngineOS(SharedInfos* shared) : CNetworkEngine(shared) {
   if (shared) shared->m_pNetworkDeviceInfos = &m_DeviceInfos;
@@ -52,10 +52,5 @@ Result CNetworkEngineOS::ReleaseServerUDP(CNetworkServerUDP* server) { return Dr
 CPlatformModule* CreateNetworkEngineOS(SharedInfos* shared) { return new (std::nothrow) CNetworkEngineOS(shared); }
 
 Result RegisterNetworkEngineOS(CWorld* world) {
-  ModuleRegistration* r = AddModuleRegistration(eRowNetwork, world->m_pSharedInfos);
-  if (!r) return eOutOfMemory;
-  r->m_pDescriptor = FindDescriptor(eRowNetwork, kNetworkOS);
-  r->pfCreate = CreateNetworkEngineOS;
-  r->pfDestroy = DestroyModule;
-  return eOK;
+  return RegisterModule(world, eRowNetwork, kNetworkOS, CreateNetworkEngineOS);
 }

@@ -6,8 +6,6 @@
 
 #include "engine/network/NetworkEngine.h"
 
-class CWorld;
-
 class CNetworkEngineOS : public CNetworkEngine {
  public:
   explicit CNetworkEngineOS(SharedInfos* shared);
@@ -27,6 +25,5 @@ class CNetworkEngineOS : public CNetworkEngine {
   u32 m_DeviceInfos = 0;  // published as m_pNetworkDeviceInfos; nothing reads it
 };
 
-// The module's registry callbacks.
+// The registry's create callback; NetworkModule.h registers it.
 CPlatformModule* CreateNetworkEngineOS(SharedInfos* shared);
-Result RegisterNetworkEngineOS(CWorld* world);

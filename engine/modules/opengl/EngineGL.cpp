@@ -1,20 +1,19 @@
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include <new>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math3D.h"
 #include "engine/frame/ModuleRegistry.h"
-#include "engine/frame/World.h"
 #include "engine/modules/opengl/ObjectGL.h"
 #include "engine/modules/opengl/ObjectIndexGL.h"
 #include "engine/modules/opengl/ShaderGL.h"
 #include "engine/modules/opengl/StencilShadowGL.h"
 #include "engine/modules/opengl/TextureGL.h"
 #include "engine/modules/opengl/ViewGL.h"
-#include "platform/win/Display.h"
 
 namespace {
 
@@ -308,10 +307,5 @@ Result Register3DEngineGL(CWorld* world) {
   // The window that follows must be made with the renderer's pixel format.
   // When the video layer cannot start, creating that window reports it.
   GlPrepareVideo();
-  ModuleRegistration* r = AddModuleRegistration(eRow3D, world->m_pSharedInfos);
-  if (!r) return eOutOfMemory;
-  r->m_pDescriptor = FindDescriptor(eRow3D, kRendererGL);
-  r->pfCreate = Create3DEngineGL;
-  r->pfDestroy = DestroyModule;
-  return eOK;
+  return RegisterModule(world, eRow3D, kRendererGL, Create3DEngineGL);
 }

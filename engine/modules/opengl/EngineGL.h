@@ -7,9 +7,7 @@
 #include "engine/3d/Engine3D.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/modules/opengl/GLContext.h"
-#include "platform/gl/Wgl.h"
-
-class CWorld;
+#include "engine/modules/opengl/GLLocal.h"
 
 // The device block, published in SharedInfos as m_p3DDeviceInfos; the
 // resource classes reach the context and the entry points only through it.
@@ -56,6 +54,5 @@ inline GLDeviceInfos* GLDevice(SharedInfos* shared) {
   return static_cast<GLDeviceInfos*>(shared->m_p3DDeviceInfos);
 }
 
-// Module registry entries: row 0, descriptor id 4 ("GL", "OpenGL 1.2").
-Result Register3DEngineGL(CWorld* world);
+// The registry's create callback; OpenGLModule.h registers it.
 CPlatformModule* Create3DEngineGL(SharedInfos* shared);

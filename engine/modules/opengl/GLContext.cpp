@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gl/Wgl.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // shaders reach extensions only through it, and never call a null one.
 #pragma once
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/core/Types.h"
 

@@ -5,7 +5,7 @@
 // C3DEngineGL::CreateObject, owned by the engine's mesh list.
 #pragma once
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/3d/ObjectPrivate.h"
 

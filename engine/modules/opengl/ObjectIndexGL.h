@@ -4,7 +4,7 @@
 // C3DEngineGL::CreateObjectIndex, owned by the engine's index list.
 #pragma once
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/3d/ObjectIndex.h"
 

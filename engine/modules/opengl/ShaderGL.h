@@ -4,7 +4,7 @@
 // owned by the engine's shader list.
 #pragma once
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/3d/Shader.h"
 

@@ -1,6 +1,6 @@
 #include "engine/modules/opengl/StencilShadowGL.h"
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/View.h"

@@ -4,7 +4,7 @@
 // C3DEngineGL::CreateTexture, owned by the engine's texture list.
 #pragma once
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include "engine/3d/Texture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/modules/opengl/ViewGL.h"
 
-#include "platform/gl/GLApi.h"
+#include "engine/modules/opengl/GLLocal.h"
 
 #include <cmath>
 

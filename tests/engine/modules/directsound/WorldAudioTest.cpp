@@ -5,6 +5,7 @@
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/modules/directsound/AudioEngineDX81.h"
+#include "engine/modules/directsound/DirectSoundModule.h"
 #include "platform/dsound/DSoundTestHooks.h"
 #include "tests/fixtures/NullModules.h"
 #include "tests/fixtures/TestWorld.h"

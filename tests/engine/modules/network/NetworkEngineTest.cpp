@@ -3,6 +3,7 @@
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/modules/network/NetworkEngineOS.h"
+#include "engine/modules/network/NetworkModule.h"
 #include "engine/modules/network/NetworkPeersOS.h"
 #include "tests/fixtures/NullModules.h"
 #include "tests/fixtures/TestWorld.h"

@@ -15,6 +15,7 @@
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 #include "tests/platform/gl/GlWindow.h"
 
 class GLEngineTest : public GlWindowTest {

@@ -11,6 +11,7 @@
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 #include "platform/win/Window.h"
 
 namespace {

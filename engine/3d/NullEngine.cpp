@@ -1,6 +1,5 @@
 #include "engine/3d/NullEngine.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/3d/View.h"
@@ -53,31 +52,9 @@ u32 C3DObjectIndexNull::GetIndex(u32 position) {
 
 // ------------------------------------------------------------------ mesh
 
-namespace {
-
-struct Layout {
-  i32 position, normal, color, specular, uv0, uv1;
-};
-
-Layout LayoutOf(EVertexFormat f) {
-  switch (f) {
-    case eFormatNormalTex1: return {0, 12, 24, 28, 32, -1};
-    case eFormatNormalTex2: return {0, 12, 24, 28, 32, 40};
-    case eFormatPoint: return {0, -1, 12, -1, -1, -1};
-    case eFormatColorTex: return {0, -1, 12, -1, 16, -1};
-    default: return {-1, -1, -1, -1, -1, -1};
-  }
-}
-
-}  // namespace
-
-u8* C3DObjectNull::Field(u32 i, i32 offset) {
-  if (offset < 0 || i >= m_VertexCount || m_Vertices.empty()) return nullptr;
-  return m_Vertices.data() + static_cast<size_t>(i) * m_Stride + static_cast<size_t>(offset);
-}
-
 Result C3DObjectNull::Release() {
   m_Vertices = {};
+  m_pVertexData = nullptr;
   m_Stride = 0;
   m_bLocked = false;
   return C3DObjectPrivate::Release();
@@ -96,18 +73,24 @@ void C3DObjectNull::RenderSubset(u32 subset) {
 
 void* C3DObjectNull::GetVertexData(u8* stride) {
   if (stride) *stride = static_cast<u8>(m_Stride);
-  return m_Vertices.empty() ? nullptr : m_Vertices.data();
+  return m_pVertexData;
 }
 
 Result C3DObjectNull::Create(u32 subsetCount, u32 vertexCount, u32 indexCount) {
+  // The old vertices go first (the storage stays for reuse): the base sets
+  // the new vertex count before it can fail, and a failed Create leaves the
+  // mesh with no array.
+  m_Vertices.clear();
+  m_pVertexData = nullptr;
   if (Failed(C3DObjectPrivate::Create(subsetCount, vertexCount, indexCount))) return eFailed;
-  m_Stride = VertexSizeOf(GetFormat());
+  m_Stride = m_Layout.stride;
   try {
     m_Vertices.assign(static_cast<size_t>(vertexCount) * m_Stride, 0);
   } catch (const std::bad_alloc&) {
     m_VertexCount = 0;
     return eFailed;
   }
+  if (!m_Vertices.empty()) m_pVertexData = m_Vertices.data();
   return eOK;
 }
 
@@ -120,97 +103,6 @@ Result C3DObjectNull::Unlock(u8 rebuild) {
   const Result r = C3DObjectPrivate::Unlock(rebuild);
   m_bLocked = false;
   return r;
-}
-
-// Model loading writes every vertex through here: the layout is looked up
-// once and each field copied in place.
-void C3DObjectNull::SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx,
-                              f32 ny, f32 nz, ColorARGB specular) {
-  u8* base = Field(i, 0);
-  if (!base) return;
-  const Layout l = LayoutOf(GetFormat());
-  const f32 p[3] = {x, y, z}, n[3] = {nx, ny, nz}, uv[2] = {u, v};
-  std::memcpy(base + l.position, p, 12);
-  std::memcpy(base + l.color, &color, 4);
-  if (l.normal >= 0) std::memcpy(base + l.normal, n, 12);
-  if (l.specular >= 0) std::memcpy(base + l.specular, &specular, 4);
-  if (l.uv0 >= 0) std::memcpy(base + l.uv0, uv, 8);
-  if (l.uv1 >= 0) std::memcpy(base + l.uv1, uv, 8);
-}
-
-void C3DObjectNull::SetVertexPosition(u32 i, const CVector3* p) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).position)) std::memcpy(f, p, 12);
-}
-void C3DObjectNull::SetVertexNormal(u32 i, const CVector3* n) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).normal)) std::memcpy(f, n, 12);
-}
-void C3DObjectNull::SetVertexUV0(u32 i, const CVector2* uv) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).uv0)) std::memcpy(f, uv, 8);
-}
-void C3DObjectNull::SetVertexUV1(u32 i, const CVector2* uv) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).uv1)) std::memcpy(f, uv, 8);
-}
-void C3DObjectNull::SetVertexColor(u32 i, ColorARGB color) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).color)) std::memcpy(f, &color, 4);
-}
-void C3DObjectNull::SetVertexSpecular(u32 i, ColorARGB specular) {
-  if (u8* f = Field(i, LayoutOf(GetFormat()).specular)) std::memcpy(f, &specular, 4);
-}
-
-void C3DObjectNull::GetVertex(u32 i, CVector3* position, ColorARGB* color, CVector2* uv0,
-                              CVector3* normal, ColorARGB* specular) {
-  if (position) GetVertexPosition(position, i);
-  if (color) *color = GetVertexColor(i);
-  if (uv0) GetVertexUV0(uv0, i);
-  if (normal) GetVertexNormal(normal, i);
-  if (specular) *specular = GetVertexSpecular(i);
-}
-
-CVector3* C3DObjectNull::GetVertexPosition(CVector3* out, u32 i) {
-  const u8* f = Field(i, LayoutOf(GetFormat()).position);
-  if (f) {
-    std::memcpy(out, f, 12);
-  } else {
-    out->Set(0, 0, 0);
-  }
-  return out;
-}
-CVector3* C3DObjectNull::GetVertexNormal(CVector3* out, u32 i) {
-  const u8* f = Field(i, LayoutOf(GetFormat()).normal);
-  if (f) {
-    std::memcpy(out, f, 12);
-  } else {
-    out->Set(0, 0, 0);
-  }
-  return out;
-}
-CVector2* C3DObjectNull::GetVertexUV0(CVector2* out, u32 i) {
-  const u8* f = Field(i, LayoutOf(GetFormat()).uv0);
-  if (f) {
-    std::memcpy(out, f, 8);
-  } else {
-    *out = {0, 0};
-  }
-  return out;
-}
-CVector2* C3DObjectNull::GetVertexUV1(CVector2* out, u32 i) {
-  const u8* f = Field(i, LayoutOf(GetFormat()).uv1);
-  if (f) {
-    std::memcpy(out, f, 8);
-  } else {
-    *out = {0, 0};
-  }
-  return out;
-}
-ColorARGB C3DObjectNull::GetVertexColor(u32 i) {
-  ColorARGB c = 0;
-  if (const u8* f = Field(i, LayoutOf(GetFormat()).color)) std::memcpy(&c, f, 4);
-  return c;
-}
-ColorARGB C3DObjectNull::GetVertexSpecular(u32 i) {
-  ColorARGB c = 0;
-  if (const u8* f = Field(i, LayoutOf(GetFormat()).specular)) std::memcpy(&c, f, 4);
-  return c;
 }
 
 // ---------------------------------------------------------------- engine

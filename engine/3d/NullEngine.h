@@ -9,7 +9,7 @@
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/ObjectIndex.h"
-#include "engine/3d/ObjectPrivate.h"
+#include "engine/3d/ObjectVertices.h"
 #include "engine/3d/Shader.h"
 #include "engine/3d/StencilShadow.h"
 #include "engine/3d/Texture.h"
@@ -29,9 +29,11 @@ class C3DObjectIndexNull : public C3DObjectIndex {
   std::vector<u32> m_Indices32;
 };
 
-class C3DObjectNull : public C3DObjectPrivate {
+// Vertices in the data model's own form (colour as the u32 ARGB, texture
+// coordinates as given), the form a Direct3D vertex buffer holds as well.
+class C3DObjectNull : public C3DObjectVertices<VertexCodecARGB> {
  public:
-  using C3DObjectPrivate::C3DObjectPrivate;
+  using C3DObjectVertices::C3DObjectVertices;
 
   Result Release() override;
   void Render() override;
@@ -39,22 +41,6 @@ class C3DObjectNull : public C3DObjectPrivate {
   void* GetVertexData(u8* stride) override;
   Result Create(u32 subsetCount, u32 vertexCount, u32 indexCount) override;
   void Lock() override;
-  void SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx, f32 ny, f32 nz,
-                 ColorARGB specular) override;
-  void SetVertexPosition(u32 i, const CVector3* p) override;
-  void SetVertexUV0(u32 i, const CVector2* uv) override;
-  void SetVertexUV1(u32 i, const CVector2* uv) override;
-  void SetVertexNormal(u32 i, const CVector3* n) override;
-  void SetVertexColor(u32 i, ColorARGB color) override;
-  void SetVertexSpecular(u32 i, ColorARGB specular) override;
-  void GetVertex(u32 i, CVector3* position, ColorARGB* color, CVector2* uv0, CVector3* normal,
-                 ColorARGB* specular) override;
-  CVector3* GetVertexPosition(CVector3* out, u32 i) override;
-  CVector2* GetVertexUV0(CVector2* out, u32 i) override;
-  CVector2* GetVertexUV1(CVector2* out, u32 i) override;
-  CVector3* GetVertexNormal(CVector3* out, u32 i) override;
-  ColorARGB GetVertexColor(u32 i) override;
-  ColorARGB GetVertexSpecular(u32 i) override;
   Result Unlock(u8 rebuild) override;
   Result BuildRenderStates() override { return eOK; }
 
@@ -64,12 +50,8 @@ class C3DObjectNull : public C3DObjectPrivate {
   C3DTexture* GetLastDrawnTexture() const { return m_pLastDrawnTexture; }
 
  private:
-  // Address of a field of vertex i, null when the format lacks it or i is
-  // past the array. offset < 0 means the field is absent.
-  u8* Field(u32 i, i32 offset);
-
   std::vector<u8> m_Vertices;  // vertex count x stride, packed in the format's layout
-  u32 m_Stride = 0;
+  u32 m_Stride = 0;            // of the array made by Create; 0 before it and after Release
   bool m_bLocked = false;
   u32 m_DrawCount = 0;
   C3DTexture* m_pLastDrawnTexture = nullptr;

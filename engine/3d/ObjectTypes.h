@@ -41,6 +41,7 @@ enum : u32 {
   eRenderConstantColor = 0x20000,
 };
 
+// The four vertex formats; their layouts are in VertexLayout.h.
 enum EVertexFormat : u32 {
   eFormatNone = 0,
   eFormatNormalTex1 = 2,  // 40 bytes: position, normal, colour, specular, uv
@@ -65,16 +66,6 @@ constexpr EVertexFormat VertexFormatOf(u32 creationFlags) {
   if (creationFlags & eCreateFormatPoint) return eFormatPoint;
   if (creationFlags & eCreateFormatColorTex) return eFormatColorTex;
   return eFormatNone;
-}
-
-constexpr u32 VertexSizeOf(EVertexFormat format) {
-  switch (format) {
-    case eFormatNormalTex1: return 40;
-    case eFormatNormalTex2: return 48;
-    case eFormatPoint: return 16;
-    case eFormatColorTex: return 24;
-    default: return 0;
-  }
 }
 
 // One subset of a mesh; also the group record of the model file.

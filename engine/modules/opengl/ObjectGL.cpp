@@ -9,52 +9,13 @@
 #include "engine/modules/opengl/EngineGL.h"
 #include "engine/modules/opengl/ObjectIndexGL.h"
 
-GLVertexLayout GLLayoutOf(EVertexFormat f) {
-  switch (f) {
-    case eFormatColorTex: return {24, 0, -1, 12, -1, 16, -1};
-    case eFormatPoint: return {16, 0, -1, 12, -1, -1, -1};
-    case eFormatNormalTex2: return {48, 0, 12, 24, 28, 32, 40};
-    case eFormatNormalTex1: return {40, 0, 12, 24, 28, 32, -1};
-    default: return {0, -1, -1, -1, -1, -1, -1};
-  }
-}
-
 namespace {
 
 constexpr f32 k255 = 1.0f / 255.0f;
 
-// ARGB to the bytes R, G, B, A that GL reads as four unsigned bytes.
-void StoreColor(u8* f, ColorARGB c) {
-  f[0] = static_cast<u8>(c >> 16);
-  f[1] = static_cast<u8>(c >> 8);
-  f[2] = static_cast<u8>(c);
-  f[3] = static_cast<u8>(c >> 24);
-}
-
-ColorARGB LoadColor(const u8* f) {
-  return (static_cast<u32>(f[3]) << 24) | (static_cast<u32>(f[0]) << 16) | (static_cast<u32>(f[1]) << 8) | f[2];
-}
-
-void StoreFloats(u8* f, const f32* v, int n) { std::memcpy(f, v, sizeof(f32) * static_cast<size_t>(n)); }
-
-// The stored v is 1 - v: texture rows are uploaded in the order the image holds them.
-void StoreUV(u8* f, const CVector2* uv) {
-  const f32 v[2] = {uv->x, 1.0f - uv->y};
-  StoreFloats(f, v, 2);
-}
-
-CVector2 LoadUV(const u8* f) {
-  f32 v[2];
-  std::memcpy(v, f, 8);
-  return {v[0], 1.0f - v[1]};
-}
-
 }  // namespace
 
-C3DObjectGL::C3DObjectGL(SharedInfos* shared, C3DEngine* engine, u32 creationFlags, u32 renderFlags)
-    : C3DObjectPrivate(shared, engine, creationFlags, renderFlags), m_Layout(GLLayoutOf(GetFormat())) {}
-
-C3DObjectGL::~C3DObjectGL() { delete[] m_pVertices; }
+C3DObjectGL::~C3DObjectGL() { delete[] m_pVertexData; }
 
 C3DObjectIndexGL* C3DObjectGL::IndexGL() const {
   // Every table a GL mesh holds comes from C3DEngineGL::CreateObjectIndex.
@@ -63,24 +24,24 @@ C3DObjectIndexGL* C3DObjectGL::IndexGL() const {
 
 GLDeviceInfos* C3DObjectGL::Device() const { return GLDevice(m_pSharedInfos); }
 
-u8* C3DObjectGL::Field(u32 i, i32 offset) const {
-  if (offset < 0 || !m_pVertices || i >= m_VertexCount) return nullptr;
-  return m_pVertices + static_cast<size_t>(i) * m_Layout.stride + static_cast<size_t>(offset);
+void C3DObjectGL::FreeVertices() {
+  delete[] m_pVertexData;
+  m_pVertexData = nullptr;
 }
 
 Result C3DObjectGL::Release() {
-  delete[] m_pVertices;
-  m_pVertices = nullptr;
+  FreeVertices();
   return C3DObjectPrivate::Release();
 }
 
 Result C3DObjectGL::Create(u32 subsetCount, u32 vertexCount, u32 indexCount) {
+  // The old array goes first: the base sets the new vertex count before it
+  // can fail, and a failed Create leaves the mesh with no array.
+  FreeVertices();
   if (Failed(C3DObjectPrivate::Create(subsetCount, vertexCount, indexCount))) return eFailed;
-  delete[] m_pVertices;
-  m_pVertices = nullptr;
   if (vertexCount == 0) return eOK;
-  m_pVertices = new (std::nothrow) u8[static_cast<size_t>(vertexCount) * m_Layout.stride]();
-  if (!m_pVertices) {
+  m_pVertexData = new (std::nothrow) u8[static_cast<size_t>(vertexCount) * m_Layout.stride]();
+  if (!m_pVertexData) {
     m_VertexCount = 0;
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
@@ -90,85 +51,7 @@ Result C3DObjectGL::Create(u32 subsetCount, u32 vertexCount, u32 indexCount) {
 
 void* C3DObjectGL::GetVertexData(u8* stride) {
   if (stride) *stride = static_cast<u8>(m_Layout.stride);
-  return m_pVertices;
-}
-
-// ---------------------------------------------------------------- vertices
-
-void C3DObjectGL::SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx, f32 ny,
-                            f32 nz, ColorARGB specular) {
-  const CVector3 p = {x, y, z}, n = {nx, ny, nz};
-  const CVector2 uv = {u, v};
-  SetVertexPosition(i, &p);
-  SetVertexNormal(i, &n);
-  SetVertexColor(i, color);
-  SetVertexSpecular(i, specular);
-  SetVertexUV0(i, &uv);
-  SetVertexUV1(i, &uv);
-}
-
-void C3DObjectGL::SetVertexPosition(u32 i, const CVector3* p) {
-  if (u8* f = Field(i, m_Layout.position)) StoreFloats(f, &p->x, 3);
-}
-void C3DObjectGL::SetVertexNormal(u32 i, const CVector3* n) {
-  if (u8* f = Field(i, m_Layout.normal)) StoreFloats(f, &n->x, 3);
-}
-void C3DObjectGL::SetVertexUV0(u32 i, const CVector2* uv) {
-  if (u8* f = Field(i, m_Layout.uv0)) StoreUV(f, uv);
-}
-void C3DObjectGL::SetVertexUV1(u32 i, const CVector2* uv) {
-  if (u8* f = Field(i, m_Layout.uv1)) StoreUV(f, uv);
-}
-void C3DObjectGL::SetVertexColor(u32 i, ColorARGB color) {
-  if (u8* f = Field(i, m_Layout.color)) StoreColor(f, color);
-}
-void C3DObjectGL::SetVertexSpecular(u32 i, ColorARGB specular) {
-  if (u8* f = Field(i, m_Layout.specular)) std::memcpy(f, &specular, 4);
-}
-
-void C3DObjectGL::GetVertex(u32 i, CVector3* position, ColorARGB* color, CVector2* uv0, CVector3* normal,
-                            ColorARGB* specular) {
-  if (position) GetVertexPosition(position, i);
-  if (color) *color = GetVertexColor(i);
-  if (uv0) GetVertexUV0(uv0, i);
-  if (normal) GetVertexNormal(normal, i);
-  if (specular) *specular = GetVertexSpecular(i);
-}
-
-CVector3* C3DObjectGL::GetVertexPosition(CVector3* out, u32 i) {
-  if (const u8* f = Field(i, m_Layout.position)) {
-    std::memcpy(&out->x, f, 12);
-  } else {
-    out->Set(0, 0, 0);
-  }
-  return out;
-}
-CVector3* C3DObjectGL::GetVertexNormal(CVector3* out, u32 i) {
-  if (const u8* f = Field(i, m_Layout.normal)) {
-    std::memcpy(&out->x, f, 12);
-  } else {
-    out->Set(0, 0, 0);
-  }
-  return out;
-}
-CVector2* C3DObjectGL::GetVertexUV0(CVector2* out, u32 i) {
-  const u8* f = Field(i, m_Layout.uv0);
-  *out = f ? LoadUV(f) : CVector2{0, 0};
-  return out;
-}
-CVector2* C3DObjectGL::GetVertexUV1(CVector2* out, u32 i) {
-  const u8* f = Field(i, m_Layout.uv1);
-  *out = f ? LoadUV(f) : CVector2{0, 0};
-  return out;
-}
-ColorARGB C3DObjectGL::GetVertexColor(u32 i) {
-  const u8* f = Field(i, m_Layout.color);
-  return f ? LoadColor(f) : 0;
-}
-ColorARGB C3DObjectGL::GetVertexSpecular(u32 i) {
-  ColorARGB c = 0;
-  if (const u8* f = Field(i, m_Layout.specular)) std::memcpy(&c, f, 4);
-  return c;
+  return m_pVertexData;
 }
 
 // ------------------------------------------------------------------ arrays
@@ -276,7 +159,7 @@ void C3DObjectGL::DrawGeometry(u32 subset, const SubsetRecord& r) {
   }
   // Client arrays are read by GL without bounds: a record whose indices
   // name vertices past the array is not drawn.
-  if (!m_pVertices || !table->RecordFits(r, m_VertexCount)) return;
+  if (!m_pVertexData || !table->RecordFits(r, m_VertexCount)) return;
   SetVertexArray(r.m_BaseVertex);
   SetColorArray(r.m_BaseVertex);
   SetNormalArray(r.m_BaseVertex);
@@ -347,7 +230,7 @@ void C3DObjectGL::BeginSubset(u32 subset) {
   const SubsetRecord* r = GetOrderedSubset(subset);
   if (!own || !r) return;  // the matrix stays pushed: EndSubset pops it
   ApplyCullMode(*r);
-  if (m_pVertices && r->m_BaseVertex < m_VertexCount) {
+  if (m_pVertexData && r->m_BaseVertex < m_VertexCount) {
     SetVertexArray(r->m_BaseVertex);
     SetNormalArray(r->m_BaseVertex);
     SetTexCoordArray(r->m_BaseVertex);
@@ -369,7 +252,7 @@ void C3DObjectGL::RenderRange(u32 subset, u32, u32, i32, i32) {
     glCallList(list);
     return;
   }
-  if (!m_pVertices || !table->RecordFits(*r, m_VertexCount)) return;
+  if (!m_pVertexData || !table->RecordFits(*r, m_VertexCount)) return;
   if (m_RenderFlags & eRenderConstantColor) {
     glColor4f((m_Color >> 16 & 0xFF) * k255, (m_Color >> 8 & 0xFF) * k255, (m_Color & 0xFF) * k255,
               (m_Color >> 24) * k255);
@@ -388,7 +271,7 @@ void C3DObjectGL::DrawSubsetImmediate(const SubsetRecord* r) {
   C3DObjectIndexGL* table = IndexGL();
   GLenum mode;
   u32 drawn;
-  if (!r || !table || !m_pVertices || !PrimitiveDraw(r->m_PrimitiveType, r->m_PrimitiveCount, &mode, &drawn)) {
+  if (!r || !table || !m_pVertexData || !PrimitiveDraw(r->m_PrimitiveType, r->m_PrimitiveCount, &mode, &drawn)) {
     return;
   }
   const GLDeviceInfos* d = Device();

@@ -1,27 +1,48 @@
 // C3DObjectGL: the OpenGL layer of a mesh. Vertices live in ordinary memory
-// in the layout of one of four formats (colours as the bytes R, G, B, A,
-// every v stored as 1 - v); a static mesh draws one display list per subset,
+// in the layout of one of four formats (VertexLayout.h), in the form GL reads
+// (GLVertexCodec); a static mesh draws one display list per subset,
 // compiled at each commit, a dynamic one draws from client arrays. Made by
 // C3DEngineGL::CreateObject, owned by the engine's mesh list.
 #pragma once
 
+#include <cstring>
+
 #include "engine/modules/opengl/GLLocal.h"
 
-#include "engine/3d/ObjectPrivate.h"
+#include "engine/3d/ObjectVertices.h"
 
 class C3DObjectIndexGL;
 struct GLDeviceInfos;
 
-// Byte offsets of the fields of one vertex format; -1 where it has none.
-struct GLVertexLayout {
-  u32 stride;
-  i32 position, normal, color, specular, uv0, uv1;
+// The memory form of the colour and the texture coordinates in a GL mesh:
+// colours as the bytes R, G, B, A, which GL reads as four unsigned bytes;
+// every v stored as 1 - v, since texture rows are uploaded in the order the
+// image holds them.
+struct GLVertexCodec {
+  static void StoreColor(u8* field, ColorARGB c) {
+    field[0] = static_cast<u8>(c >> 16);
+    field[1] = static_cast<u8>(c >> 8);
+    field[2] = static_cast<u8>(c);
+    field[3] = static_cast<u8>(c >> 24);
+  }
+  static ColorARGB LoadColor(const u8* field) {
+    return (static_cast<u32>(field[3]) << 24) | (static_cast<u32>(field[0]) << 16) |
+           (static_cast<u32>(field[1]) << 8) | field[2];
+  }
+  static void StoreUV(u8* field, const CVector2& uv) {
+    const f32 v[2] = {uv.x, 1.0f - uv.y};
+    std::memcpy(field, v, 8);
+  }
+  static CVector2 LoadUV(const u8* field) {
+    f32 v[2];
+    std::memcpy(v, field, 8);
+    return {v[0], 1.0f - v[1]};
+  }
 };
-GLVertexLayout GLLayoutOf(EVertexFormat format);
 
-class C3DObjectGL : public C3DObjectPrivate {
+class C3DObjectGL : public C3DObjectVertices<GLVertexCodec> {
  public:
-  C3DObjectGL(SharedInfos* shared, C3DEngine* engine, u32 creationFlags, u32 renderFlags);
+  using C3DObjectVertices::C3DObjectVertices;
   ~C3DObjectGL() override;
 
   Result Release() override;
@@ -35,22 +56,6 @@ class C3DObjectGL : public C3DObjectPrivate {
   void EndSubset(u32 subset) override;
   void* GetVertexData(u8* stride) override;
   Result Create(u32 subsetCount, u32 vertexCount, u32 indexCount) override;
-  void SetVertex(u32 i, f32 x, f32 y, f32 z, ColorARGB color, f32 u, f32 v, f32 nx, f32 ny, f32 nz,
-                 ColorARGB specular) override;
-  void SetVertexPosition(u32 i, const CVector3* p) override;
-  void SetVertexUV0(u32 i, const CVector2* uv) override;
-  void SetVertexUV1(u32 i, const CVector2* uv) override;
-  void SetVertexNormal(u32 i, const CVector3* n) override;
-  void SetVertexColor(u32 i, ColorARGB color) override;
-  void SetVertexSpecular(u32 i, ColorARGB specular) override;
-  void GetVertex(u32 i, CVector3* position, ColorARGB* color, CVector2* uv0, CVector3* normal,
-                 ColorARGB* specular) override;
-  CVector3* GetVertexPosition(CVector3* out, u32 i) override;
-  CVector2* GetVertexUV0(CVector2* out, u32 i) override;
-  CVector2* GetVertexUV1(CVector2* out, u32 i) override;
-  CVector3* GetVertexNormal(CVector3* out, u32 i) override;
-  ColorARGB GetVertexColor(u32 i) override;
-  ColorARGB GetVertexSpecular(u32 i) override;
   Result Unlock(u8 rebuild) override;
   Result BuildRenderStates() override;
   void ApplyRenderStates() override { BuildRenderStates(); }
@@ -67,16 +72,14 @@ class C3DObjectGL : public C3DObjectPrivate {
  protected:
   C3DObjectIndexGL* IndexGL() const;
   GLDeviceInfos* Device() const;
-  u8* Field(u32 i, i32 offset) const;  // null when absent or past the array
   void ApplyCullMode(const SubsetRecord& r) const;
   void TexturingOff() const;
   void ApplyTextures(u32 subset);
   // Step 4 of a draw: the subset's list, or the arrays and its indices.
   void DrawGeometry(u32 subset, const SubsetRecord& r);
   void CompileLists();
-
-  GLVertexLayout m_Layout;
-  u8* m_pVertices = nullptr;  // vertex count x stride bytes, owned
+  // Frees the array m_pVertexData points at: a GL mesh owns its vertices.
+  void FreeVertices();
 };
 
 class C3DObjectGLColorTex : public C3DObjectGL {  // creation flag 0x10, 24 bytes

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path work = folder / ".sample-work";
   std::filesystem::create_directories(work, ec);
 
-  auto* shared = new SharedInfos();
+  auto* shared = new (std::nothrow) SharedInfos();
+  if (!shared) {
+    std::fprintf(stderr, "tracer-sample-data: out of memory\n");
+    return 1;
+  }
   const std::string blank = (work / "blank.png").string();
   const bool pictures = WriteBlankPicture(shared, blank);
   delete shared;

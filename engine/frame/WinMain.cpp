@@ -54,13 +54,16 @@ void ReleaseWorld(Program& p) {
   p.m_pWorld = nullptr;
 }
 
-// One error box, with the world's stored error text when asked, then
-// everything made so far released; -1 for the process.
-int FailStartup(Program& p, bool withErrorText, bool postQuit) {
-  ShowStartupError(withErrorText && p.m_pWorld ? p.m_pWorld->m_pSharedInfos->m_ErrorText : nullptr);
+enum class EErrorText { eHidden, eShown };  // whether the error box shows the world's stored text
+enum class EQuit { eNone, ePost };           // whether WM_QUIT is posted once the window class exists
+
+// One error box, then everything made so far released; -1 for the process.
+int FailStartup(Program& p, EErrorText text, EQuit quit) {
+  const bool shown = text == EErrorText::eShown && p.m_pWorld;
+  ShowStartupError(shown ? p.m_pWorld->m_pSharedInfos->m_ErrorText : nullptr);
   ReleaseWorld(p);
   ReleaseParameters(p);
-  if (postQuit) PostQuitMessage(-1);
+  if (quit == EQuit::ePost) PostQuitMessage(-1);
   return -1;
 }
 
@@ -245,7 +248,7 @@ int RunMessageLoop(Program& p) {
 int ShutDown(Program& p, int exitCode) {
   if (Failed(p.m_pWorld->DestroyAppWindow(&p.m_Info))) {
     UnregisterClassW(kWindowClass, p.m_hInstance);
-    return FailStartup(p, true, true);
+    return FailStartup(p, EErrorText::eShown, EQuit::ePost);
   }
   UnregisterClassW(kWindowClass, p.m_hInstance);
   ReleaseWorld(p);
@@ -282,22 +285,22 @@ int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* c
   if (RaiseRunningInstance(commandLine)) return -1;
   Program p{instance};
   p.m_Info = {instance, previousInstance, commandLine, showCommand, nullptr};
-  if (!WrapParameterTexts(p, texts)) return FailStartup(p, false, false);
+  if (!WrapParameterTexts(p, texts)) return FailStartup(p, EErrorText::eHidden, EQuit::eNone);
   if (!ReadApplicationName(p)) {
     ShowStartupWarning();
     ReleaseParameters(p);
     return -1;
   }
   StartLog(p);
-  if (!CreateGameWorld(p)) return FailStartup(p, false, false);
-  if (!OpenMainArchive(p)) return FailStartup(p, true, false);
-  if (!ChoosePlatform(p)) return FailStartup(p, false, false);
+  if (!CreateGameWorld(p)) return FailStartup(p, EErrorText::eHidden, EQuit::eNone);
+  if (!OpenMainArchive(p)) return FailStartup(p, EErrorText::eShown, EQuit::eNone);
+  if (!ChoosePlatform(p)) return FailStartup(p, EErrorText::eHidden, EQuit::eNone);
   SettleWindowMode(p);
-  if (!RegisterWindowClass(instance)) return FailStartup(p, false, true);
+  if (!RegisterWindowClass(instance)) return FailStartup(p, EErrorText::eHidden, EQuit::ePost);
   if (Failed(OpenWindow(p))) {
     p.m_pWorld->DestroyAppWindow(&p.m_Info);
     UnregisterClassW(kWindowClass, instance);
-    return FailStartup(p, true, true);
+    return FailStartup(p, EErrorText::eShown, EQuit::ePost);
   }
   StartFrameTiming(p);
   return ShutDown(p, RunMessageLoop(p));

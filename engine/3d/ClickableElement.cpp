@@ -4,6 +4,7 @@
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/Object.h"
 #include "engine/3d/ObjectIndex.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
@@ -72,19 +73,15 @@ Result CClickableElement::ReadRaw(CDataStream* stream) {
   }
   std::vector<ElementItem> items;
   std::vector<u16> indexes;
-  try {
-    for (u32 i = 0; i < count; ++i) {
-      ElementItem it;
-      if (!ReadItem(stream, &it)) return eFailed;
-      items.push_back(it);
-    }
-    for (u32 i = 0; i < count; ++i) {
-      u16 v;
-      if (!Get(stream, &v, 2)) return eFailed;
-      indexes.push_back(v);
-    }
-  } catch (const std::bad_alloc&) {
-    return eOutOfMemory;
+  for (u32 i = 0; i < count; ++i) {
+    ElementItem it;
+    if (!ReadItem(stream, &it)) return eFailed;
+    if (Failed(VectorAppend(items, it))) return eOutOfMemory;
+  }
+  for (u32 i = 0; i < count; ++i) {
+    u16 v;
+    if (!Get(stream, &v, 2)) return eFailed;
+    if (Failed(VectorAppend(indexes, v))) return eOutOfMemory;
   }
   m_Items = std::move(items);
   m_ItemIndexes = std::move(indexes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Allocate.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
 
@@ -100,11 +101,7 @@ bool IsInSubtree(C3DContainer* root, const C3DContainer* wanted) {
 // tree endless: such an attachment is refused.
 Result C3DContainer::AddChild(C3DContainer* child, u8 visible) {
   if (!child || child == this || IsInSubtree(child, this)) return eFailed;
-  try {
-    m_Children.push_back(child);
-  } catch (...) {
-    return eFailed;
-  }
+  if (Failed(VectorAppend(m_Children, child))) return eFailed;
   child->SetRoot(m_pRoot);
   if (child->IsGroupHead()) {
     m_pGroupHead->IncSubGroupCount();

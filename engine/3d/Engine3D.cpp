@@ -46,24 +46,9 @@ bool IsEmpty(CList* list) { return list->First() == 0; }
 
 }  // namespace
 
-C3DEngine::C3DEngine(SharedInfos* shared)
-    : m_pSharedInfos(shared),
-      m_plistObjects(new CRefList),
-      m_plistObjectsIndex(new CList),
-      m_plistTextures(new CRefList),
-      m_plistShaders(new CRefList),
-      m_listStencilShadow(new CList),
-      m_listContainer(new CList) {}
+C3DEngine::C3DEngine(SharedInfos* shared) : m_pSharedInfos(shared) {}
 
-C3DEngine::~C3DEngine() {
-  delete m_pView;
-  delete m_listContainer;
-  delete m_listStencilShadow;
-  delete m_plistShaders;
-  delete m_plistTextures;
-  delete m_plistObjectsIndex;
-  delete m_plistObjects;
-}
+C3DEngine::~C3DEngine() { delete m_pView; }
 
 Result C3DEngine::Load(HWND) { return eOK; }
 

@@ -4,6 +4,7 @@
 // renderer derives from it; the world owns the one instance as its 3D module.
 #pragma once
 
+#include "engine/core/List.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectBase.h"
 #include "engine/core/PlatformModule.h"
@@ -13,8 +14,6 @@
 
 struct SharedInfos;
 struct PackerEntry;
-class CList;
-class CRefList;
 class C3DView;
 class C3DObject;
 class C3DObjectIndex;
@@ -96,10 +95,16 @@ class C3DEngine : public CPlatformModule {
  protected:
   SharedInfos* m_pSharedInfos;     // the owner's block
   C3DView* m_pView = nullptr;      // created by the renderer's Load
-  CRefList* m_plistObjects;        // every mesh; tag = shared bit of its creation flags
-  CList* m_plistObjectsIndex;      // every index table
-  CRefList* m_plistTextures;       // every texture; tag = shared bit of its texture flags
-  CRefList* m_plistShaders;        // shaders (tag = shared bit) and stencil shadows (tag 0)
-  CList* m_listStencilShadow;      // checked at release; nothing adds to it
-  CList* m_listContainer;          // containers of the three kinds
+  CRefList* m_plistObjects = &m_Objects;             // every mesh; tag = shared bit of its creation flags
+  CList* m_plistObjectsIndex = &m_ObjectsIndex;      // every index table
+  CRefList* m_plistTextures = &m_Textures;           // every texture; tag = shared bit of its texture flags
+  CRefList* m_plistShaders = &m_Shaders;             // shaders (tag = shared bit) and stencil shadows (tag 0)
+  CList* m_listStencilShadow = &m_StencilShadows;    // checked at release; nothing adds to it
+  CList* m_listContainer = &m_Containers;            // containers of the three kinds
+
+ private:
+  // The lists the pointers above name live inside the engine, so creating it
+  // allocates nothing that could fail.
+  CRefList m_Objects, m_Textures, m_Shaders;
+  CList m_ObjectsIndex, m_StencilShadows, m_Containers;
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/3d/View.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
 
 // ------------------------------------------------------------ index table
@@ -24,16 +25,9 @@ void* C3DObjectIndexNull::GetData(u8* elementSize) {
 
 Result C3DObjectIndexNull::Create(u32 subsetCount, u32 indexCount) {
   if (Failed(C3DObjectIndex::Create(subsetCount, indexCount))) return eFailed;
-  try {
-    if (m_Kind == eIndexKind16) {
-      m_Indices16.assign(indexCount, 0);
-    } else {
-      m_Indices32.assign(indexCount, 0);
-    }
-  } catch (const std::bad_alloc&) {
-    return eFailed;
-  }
-  return eOK;
+  const Result r = m_Kind == eIndexKind16 ? VectorAssign(m_Indices16, indexCount, 0)
+                                          : VectorAssign(m_Indices32, indexCount, 0);
+  return Failed(r) ? eFailed : eOK;
 }
 
 void C3DObjectIndexNull::SetIndex(u32 position, u32 value) {
@@ -84,9 +78,7 @@ Result C3DObjectNull::Create(u32 subsetCount, u32 vertexCount, u32 indexCount) {
   m_pVertexData = nullptr;
   if (Failed(C3DObjectPrivate::Create(subsetCount, vertexCount, indexCount))) return eFailed;
   m_Stride = m_Layout.stride;
-  try {
-    m_Vertices.assign(static_cast<size_t>(vertexCount) * m_Stride, 0);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorAssign(m_Vertices, static_cast<size_t>(vertexCount) * m_Stride, 0))) {
     m_VertexCount = 0;
     return eFailed;
   }

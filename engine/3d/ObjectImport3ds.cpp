@@ -8,13 +8,9 @@
 // crashes, hangs or sends anything malformed means a refused file, and the
 // builder is only touched once the whole model has been checked.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <lib3ds/chunk.h>
@@ -24,7 +20,10 @@
 #include <lib3ds/node.h>
 
 #include "engine/3d/ByteReader.h"
+#include "engine/3d/ByteWriter.h"
+#include "engine/3d/FirstAppearance.h"
 #include "engine/3d/ObjectRaw.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
 #include "platform/os/Files.h"
 #include "platform/os/Isolated.h"
@@ -33,26 +32,38 @@ namespace {
 
 // ---- Gathering, in the child ----
 
-struct Corner {
-  const Lib3dsMesh* m_Mesh;
-  u32 m_Point;  // point number in that mesh
-};
-
-// Scratch of one material: its distinct corners and its triangles as
-// numbers into them. Local numbers are 32-bit: a material may gather more
-// than 65536 corners from several meshes.
+// Scratch of one material: the corners of its triangles in face order,
+// numbered into its distinct vertices. Numbers are 32-bit: a material may
+// gather more than 65536 corners from several meshes.
 struct MaterialWork {
   Lib3dsMaterial* m_Material;
-  std::vector<Corner> m_Corners;
-  std::vector<u32> m_Triangles;           // three local numbers per face
-  std::unordered_map<u64, u32> m_Lookup;  // mesh number << 32 | point -> local number
+  std::vector<u64> m_Keys;     // mesh number << 32 | point, three per face
+  std::vector<u32> m_Numbers;  // the vertex of each key
+  std::vector<u32> m_Firsts;   // the first key of each vertex
 };
+
+// The meshes gathered, by mesh number - 1; each mesh's user data holds its
+// number, and each material's its work index + 1. The child owns the file
+// and nothing else reads that data.
+using GatheredMeshes = std::vector<const Lib3dsMesh*>;
 
 // lib3ds keeps names in fixed arrays; never trust them to be terminated.
 template <size_t N>
-std::string NameOf(const char (&name)[N]) {
-  return std::string(name, strnlen(name, N));
-}
+class Lib3dsName {
+ public:
+  explicit Lib3dsName(const char (&name)[N]) : m_Length(strnlen(name, N)) {
+    std::memcpy(m_Text, name, m_Length);
+    m_Text[m_Length] = 0;
+  }
+  const char* c_str() const { return m_Text; }
+  size_t size() const { return m_Length; }
+  bool empty() const { return m_Length == 0; }
+  bool operator==(const char* other) const { return std::strcmp(m_Text, other) == 0; }
+
+ private:
+  char m_Text[N + 1];
+  size_t m_Length;
+};
 
 u32 Channel(f32 f) {
   if (!(f > 0)) return 0;  // also NaN
@@ -64,117 +75,105 @@ ColorARGB PackColor(const Lib3dsRgba c) {
   return Channel(c[3]) << 24 | Channel(c[0]) << 16 | Channel(c[1]) << 8 | Channel(c[2]);
 }
 
-// Gathers the faces of one mesh into the work records of their materials;
-// false for a face naming a point the mesh does not have.
-bool GatherMesh(Lib3dsFile* file, const Lib3dsMesh* mesh, u64 meshNumber,
-                std::vector<MaterialWork>& work,
-                const std::unordered_map<const Lib3dsMaterial*, size_t>& materialIndex) {
-  if (mesh->faces != 0 && !mesh->faceL) return false;
+// Gathers the corners of one mesh's faces into the work records of their
+// materials; eFailed for a face naming a point the mesh does not have.
+Result GatherMesh(Lib3dsFile* file, const Lib3dsMesh* mesh, u64 meshNumber, std::vector<MaterialWork>& work) {
+  if (mesh->faces != 0 && !mesh->faceL) return eFailed;
   for (Lib3dsDword f = 0; f < mesh->faces; ++f) {
     const Lib3dsFace& face = mesh->faceL[f];
-    const std::string material = NameOf(face.material);
+    const Lib3dsName material(face.material);
     if (material.empty()) continue;
-    Lib3dsMaterial* found = lib3ds_file_material_by_name(file, material.c_str());
-    const auto at = found ? materialIndex.find(found) : materialIndex.end();
-    if (at == materialIndex.end()) continue;  // faces without a known material are dropped
-    MaterialWork& w = work[at->second];
+    const Lib3dsMaterial* found = lib3ds_file_material_by_name(file, material.c_str());
+    if (!found || found->user.d == 0) continue;  // faces without a known material are dropped
+    MaterialWork& w = work[found->user.d - 1];
     for (int k = 0; k < 3; ++k) {
       const u32 point = face.points[k];
-      if (point >= mesh->points || !mesh->pointL) return false;
-      const auto [it, added] =
-          w.m_Lookup.try_emplace(meshNumber << 32 | point, static_cast<u32>(w.m_Corners.size()));
-      if (added) w.m_Corners.push_back({mesh, point});
-      w.m_Triangles.push_back(it->second);
+      if (point >= mesh->points || !mesh->pointL) return eFailed;
+      if (Failed(VectorAppend(w.m_Keys, meshNumber << 32 | point))) return eOutOfMemory;
     }
   }
-  return true;
+  return eOK;
 }
 
-bool Gather(Lib3dsFile* file, std::vector<MaterialWork>& work) {
-  std::unordered_map<const Lib3dsMaterial*, size_t> materialIndex;
+Result Gather(Lib3dsFile* file, std::vector<MaterialWork>& work, GatheredMeshes& meshes) {
   for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next) {
-    materialIndex.emplace(mat, work.size());
-    work.push_back({mat, {}, {}, {}});
+    if (Failed(VectorAppend(work, {mat, {}, {}, {}}))) return eOutOfMemory;
+    mat->user.d = static_cast<Lib3dsDword>(work.size());
   }
+  for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next) mesh->user.d = 0;
   // A mesh shown by several nodes is gathered once: its faces again would
   // only repeat the same triangles, and a small file could multiply them
   // without bound.
-  std::unordered_set<const Lib3dsMesh*> seen;
   for (Lib3dsNode* node = file->nodes; node; node = node->next) {
     if (node->type != LIB3DS_OBJECT_NODE) continue;
-    const std::string instance = NameOf(node->data.object.instance);
-    const std::string own = NameOf(node->name);
+    const Lib3dsName instance(node->data.object.instance);
+    const Lib3dsName own(node->name);
     Lib3dsMesh* mesh = instance.empty() ? nullptr : lib3ds_file_mesh_by_name(file, instance.c_str());
-    if (!mesh && own != "$$$DUMMY") mesh = lib3ds_file_mesh_by_name(file, own.c_str());
-    if (!mesh || !seen.insert(mesh).second) continue;
-    if (!GatherMesh(file, mesh, seen.size(), work, materialIndex)) return false;
+    if (!mesh && !(own == "$$$DUMMY")) mesh = lib3ds_file_mesh_by_name(file, own.c_str());
+    if (!mesh || mesh->user.d != 0) continue;
+    if (Failed(VectorAppend(meshes, mesh))) return eOutOfMemory;
+    mesh->user.d = static_cast<Lib3dsDword>(meshes.size());
+    const Result r = GatherMesh(file, mesh, meshes.size(), work);
+    if (Failed(r)) return r;
   }
-  return true;
-}
-
-void Put32(std::vector<u8>& out, u32 v) {
-  const u8 b[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
-  out.insert(out.end(), b, b + 4);
-}
-
-void PutF32(std::vector<u8>& out, f32 f) {
-  u32 bits;
-  std::memcpy(&bits, &f, 4);
-  Put32(out, bits);
+  for (MaterialWork& w : work) {
+    if (Failed(NumberByFirstAppearance(w.m_Keys.data(), w.m_Keys.size(), w.m_Numbers, w.m_Firsts)))
+      return eOutOfMemory;
+  }
+  return eOK;
 }
 
 // The model in the order the parent reads it: group count, vertex count,
 // index count; per group its texture name (length, bytes), vertex and index
 // counts; then per vertex position, texture coordinates, colour, second
 // colour; then the indices.
-void Serialize(const std::vector<MaterialWork>& work, std::vector<u8>& out) {
+void Serialize(const std::vector<MaterialWork>& work, const GatheredMeshes& meshes, CByteWriter& out) {
   u64 vertices = 0, indices = 0;
   for (const MaterialWork& w : work) {
-    vertices += w.m_Corners.size();
-    indices += w.m_Triangles.size();
+    vertices += w.m_Firsts.size();
+    indices += w.m_Numbers.size();
   }
-  Put32(out, static_cast<u32>(work.size()));
-  Put32(out, static_cast<u32>(vertices));
-  Put32(out, static_cast<u32>(indices));
-  std::vector<f32> su(work.size(), 1), sv(work.size(), 1);
-  for (size_t g = 0; g < work.size(); ++g) {
-    const Lib3dsMaterial& mat = *work[g].m_Material;
-    const std::string texture = NameOf(mat.texture1_map.name);
-    Put32(out, static_cast<u32>(texture.size()));
-    out.insert(out.end(), texture.begin(), texture.end());
-    Put32(out, static_cast<u32>(work[g].m_Corners.size()));
-    Put32(out, static_cast<u32>(work[g].m_Triangles.size()));
-    if (!texture.empty()) {
-      su[g] = mat.texture1_map.scale[0];
-      sv[g] = mat.texture1_map.scale[1];
-    }
+  out.U32(static_cast<u32>(work.size()));
+  out.U32(static_cast<u32>(vertices));
+  out.U32(static_cast<u32>(indices));
+  for (const MaterialWork& w : work) {
+    const Lib3dsName texture(w.m_Material->texture1_map.name);
+    out.U32(static_cast<u32>(texture.size()));
+    out.Bytes(texture.c_str(), texture.size());
+    out.U32(static_cast<u32>(w.m_Firsts.size()));
+    out.U32(static_cast<u32>(w.m_Numbers.size()));
   }
-  for (size_t g = 0; g < work.size(); ++g) {
-    const Lib3dsMaterial& mat = *work[g].m_Material;
+  for (const MaterialWork& w : work) {
+    const Lib3dsMaterial& mat = *w.m_Material;
     const ColorARGB color = PackColor(mat.diffuse), secondColor = PackColor(mat.specular);
-    for (const Corner& c : work[g].m_Corners) {
-      const Lib3dsVector& p = c.m_Mesh->pointL[c.m_Point].pos;
-      PutF32(out, -p[0]);  // x mirrored into the engine's handedness
-      PutF32(out, p[1]);
-      PutF32(out, p[2]);
+    const bool textured = !Lib3dsName(mat.texture1_map.name).empty();
+    const f32 su = textured ? mat.texture1_map.scale[0] : 1, sv = textured ? mat.texture1_map.scale[1] : 1;
+    for (const u32 first : w.m_Firsts) {
+      const u64 key = w.m_Keys[first];
+      const Lib3dsMesh* mesh = meshes[(key >> 32) - 1];
+      const u32 point = static_cast<u32>(key);
+      const Lib3dsVector& p = mesh->pointL[point].pos;
+      out.F32(-p[0]);  // x mirrored into the engine's handedness
+      out.F32(p[1]);
+      out.F32(p[2]);
       f32 u = 0, v = 0;
-      if (c.m_Mesh->texelL && c.m_Point < c.m_Mesh->texels) {
-        const Lib3dsTexel& t = c.m_Mesh->texelL[c.m_Point];
-        u = su[g] * t[0];
-        v = sv[g] * (1 - t[1]);
+      if (mesh->texelL && point < mesh->texels) {
+        const Lib3dsTexel& t = mesh->texelL[point];
+        u = su * t[0];
+        v = sv * (1 - t[1]);
       }
-      PutF32(out, u);
-      PutF32(out, v);
-      Put32(out, color);
-      Put32(out, secondColor);
+      out.F32(u);
+      out.F32(v);
+      out.U32(color);
+      out.U32(secondColor);
     }
   }
   // The mirror flips the winding back by swapping two corners.
   for (const MaterialWork& w : work) {
-    for (size_t k = 0; k + 2 < w.m_Triangles.size(); k += 3) {
-      Put32(out, w.m_Triangles[k]);
-      Put32(out, w.m_Triangles[k + 2]);
-      Put32(out, w.m_Triangles[k + 1]);
+    for (size_t k = 0; k + 2 < w.m_Numbers.size(); k += 3) {
+      out.U32(w.m_Numbers[k]);
+      out.U32(w.m_Numbers[k + 2]);
+      out.U32(w.m_Numbers[k + 1]);
     }
   }
 }
@@ -190,25 +189,25 @@ struct ChildJob {
 
 int GatherInChild(void* context, int output) {
   const auto* job = static_cast<const ChildJob*>(context);
-  int code = kChildUnreadable;
-  try {
-    Lib3dsFile* file = lib3ds_file_load(job->nativePath->c_str());
-    std::vector<MaterialWork> work;
-    std::vector<u8> bytes;
-    // The file is not freed: the process ends here, and freeing walks node
-    // links a damaged file may have tied in a loop.
-    if (file && Gather(file, work)) {
-      Serialize(work, bytes);
-      if (OsWriteAll(output, bytes.data(), bytes.size())) code = 0;
-    }
-  } catch (const std::bad_alloc&) {
-    code = kChildOutOfMemory;
+  // The file is not freed: the process ends here, and freeing walks node
+  // links a damaged file may have tied in a loop.
+  Lib3dsFile* file = lib3ds_file_load(job->nativePath->c_str());
+  if (!file) return kChildUnreadable;
+  std::vector<MaterialWork> work;
+  GatheredMeshes meshes;
+  CByteWriter out(false);
+  Result r = Gather(file, work, meshes);
+  if (Succeeded(r)) {
+    Serialize(work, meshes, out);
+    r = out.GetResult();
   }
-  return code;
+  if (r == eOutOfMemory) return kChildOutOfMemory;
+  if (Failed(r)) return kChildUnreadable;
+  const std::vector<u8>& bytes = out.GetBytes();
+  return OsWriteAll(output, bytes.data(), bytes.size()) ? 0 : kChildUnreadable;
 }
 
 // ---- The parent's side ----
-
 
 // lib3ds takes a file whose main chunk claims more bytes than there are,
 // and builds what it finds: a cut or foreign file must not pass for a model.
@@ -228,11 +227,16 @@ bool MainChunkFits(const char16_t* path, u64* fileSize) {
   return length >= sizeof h && length <= *fileSize;
 }
 
+bool KeepAnswer(void* bytes, const u8* data, size_t size) {
+  return Succeeded(VectorAppend(*static_cast<std::vector<u8>*>(bytes), data, size));
+}
+
 // Runs the child and collects what it sends, at most limit bytes and
 // within the time allowed. eOK with the bytes, else the result to give.
 Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs, std::vector<u8>& bytes) {
   ChildJob job{&nativePath};
-  const OsIsolatedResult r = OsRunIsolated(GatherInChild, &job, limit, allowedMs, bytes);
+  const OsIsolatedResult r = OsRunIsolated(GatherInChild, &job, limit, allowedMs, KeepAnswer, &bytes);
+  if (r.status == eIsolatedRefused) return eOutOfMemory;
   if (r.status != eIsolatedDone) return eFailed;
   if (r.exitCode == kChildOutOfMemory) return eOutOfMemory;
   return r.exitCode == 0 ? eOK : eFailed;
@@ -294,12 +298,7 @@ Result C3DObjectRaw::Import3ds(const char16_t* path) {
   const u64 limit = 64 * fileSize + 65536;
   const i64 allowedMs = 2000 + static_cast<i64>(fileSize >> 20) * 1000;
   std::vector<u8> bytes;
-  Result r = eFailed;
-  try {
-    r = RunIsolated(OsNativePath(path), limit, allowedMs, bytes);
-  } catch (const std::bad_alloc&) {
-    r = eOutOfMemory;
-  }
+  const Result r = RunIsolated(OsNativePath(path), limit, allowedMs, bytes);
   if (r == eOutOfMemory) m_pSharedInfos->m_LastError = eOutOfMemory;
   if (Failed(r)) return r;
 

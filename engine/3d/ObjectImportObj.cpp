@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/3d/FirstAppearance.h"
 #include "engine/3d/ObjectRaw.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
 #include "platform/os/Files.h"
 
@@ -30,38 +29,54 @@ constexpr i64 kMaxCornerNumber = 0xFFFF;            // a corner packs two 16-bit
 
 enum class ELine { eLine, eEnd, eTooLong };
 
-// One line without its "\n" and a "\r" before it. A line longer than the
-// limit is reported rather than split: its tail would be read as a line of
-// its own.
-ELine ReadLine(std::FILE* f, std::string* line) {
-  line->clear();
+// One line without its "\n" and a "\r" before it; room for the longest
+// line accepted and the "\r" that may follow it.
+struct ObjLine {
+  char m_Text[kMaxLineChars + 1];
+  size_t m_Size = 0;
+  std::string_view View() const { return {m_Text, m_Size}; }
+};
+
+// A line longer than the limit is reported rather than split: its tail
+// would be read as a line of its own.
+ELine ReadLine(std::FILE* f, ObjLine* line) {
+  line->m_Size = 0;
   int c = std::getc(f);
   if (c == EOF) return ELine::eEnd;
   while (c != EOF && c != '\n') {
-    if (line->size() > kMaxLineChars) return ELine::eTooLong;  // room for a trailing "\r"
-    line->push_back(static_cast<char>(c));
+    if (line->m_Size > kMaxLineChars) return ELine::eTooLong;  // room for a trailing "\r"
+    line->m_Text[line->m_Size++] = static_cast<char>(c);
     c = std::getc(f);
   }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return line->size() > kMaxLineChars ? ELine::eTooLong : ELine::eLine;
+  if (line->m_Size != 0 && line->m_Text[line->m_Size - 1] == '\r') --line->m_Size;
+  return line->m_Size > kMaxLineChars ? ELine::eTooLong : ELine::eLine;
 }
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Splits a line into its blank-separated words.
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    const size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+// The blank-separated words of one line; a line that fits holds at most
+// one word in every two characters.
+class ObjWords {
+ public:
+  explicit ObjWords(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && IsBlank(line[i])) ++i;
+      const size_t start = i;
+      while (i < line.size() && !IsBlank(line[i])) ++i;
+      if (i > start) m_Words[m_Count++] = line.substr(start, i - start);
+    }
   }
-  return words;
-}
+  size_t size() const { return m_Count; }
+  bool empty() const { return m_Count == 0; }
+  std::string_view operator[](size_t i) const { return m_Words[i]; }
+
+ private:
+  std::string_view m_Words[(kMaxLineChars + 1) / 2];
+  size_t m_Count = 0;
+};
 
 // A whole word as a finite number, in the C locale whatever the process's.
 bool ParseFloat(std::string_view w, f32* out) {
@@ -97,72 +112,118 @@ bool ParsePair(std::string_view w, i64* position, i64* texCoord) {
 }
 
 struct ObjGroup {
-  size_t m_FirstCorner;   // corners read before its group line
-  std::string m_Material; // "usemtl" name, 8-bit as in the file
+  size_t m_FirstCorner;  // corners read before its group line
+  RawName m_Material;    // "usemtl" name, 8-bit as in the file, zero-filled
 };
 
 struct ObjScratch {
   std::vector<CVector3> m_Positions;
   std::vector<CVector2> m_TexCoords;  // u, v as in the file
   std::vector<ObjGroup> m_Groups;
-  std::string m_LooseMaterial;        // "usemtl" before the first group line
+  RawName m_LooseMaterial{};          // "usemtl" before the first group line
   std::vector<u32> m_Corners;         // texture-coordinate number << 16 | position number
 };
 
-// Appends the corners of one face word list; false for a corner that names
-// no line read so far.
-bool AddCorners(ObjScratch& s, const std::vector<std::string_view>& w) {
+// A word always fits: no line is longer than a name slot.
+void SetName(RawName& name, std::string_view word) {
+  name.fill(0);
+  std::memcpy(name.data(), word.data(), word.size() < kRawNameSize ? word.size() : kRawNameSize - 1);
+}
+
+// Appends the corners of one face word list; eFailed for a corner that
+// names no line read so far.
+Result AddCorners(ObjScratch& s, const ObjWords& w) {
   i64 pos[4], tex[4];
   size_t pairs = 0;
   while (pairs < 4 && pairs + 1 < w.size() && ParsePair(w[pairs + 1], &pos[pairs], &tex[pairs])) {
     ++pairs;
   }
-  if (pairs < 3) return true;  // not a face of the kind the exporters write: ignored
+  if (pairs < 3) return eOK;  // not a face of the kind the exporters write: ignored
   const i64 positions = static_cast<i64>(s.m_Positions.size());
   const i64 texCoords = static_cast<i64>(s.m_TexCoords.size());
   u32 corner[4];
   for (size_t k = 0; k < pairs; ++k) {
-    if (pos[k] < 1 || pos[k] > kMaxCornerNumber || pos[k] > positions) return false;
-    if (tex[k] < 1 || tex[k] > kMaxCornerNumber || tex[k] > texCoords) return false;
+    if (pos[k] < 1 || pos[k] > kMaxCornerNumber || pos[k] > positions) return eFailed;
+    if (tex[k] < 1 || tex[k] > kMaxCornerNumber || tex[k] > texCoords) return eFailed;
     corner[k] = static_cast<u32>(tex[k]) << 16 | static_cast<u32>(pos[k]);
   }
   const u32 quad[6] = {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]};
-  s.m_Corners.insert(s.m_Corners.end(), quad, quad + (pairs == 4 ? 6 : 3));
-  return true;
+  return VectorAppend(s.m_Corners, quad, pairs == 4 ? 6 : 3);
 }
 
-// Reads every line after the first; false for a file to refuse.
-bool ParseObj(std::FILE* f, ObjScratch& s) {
-  std::string line;
+// Reads every line after the first; eFailed for a file to refuse.
+Result ParseObj(std::FILE* f, ObjScratch& s) {
+  ObjLine line;
   for (;;) {
     const ELine got = ReadLine(f, &line);
-    if (got == ELine::eEnd) return true;
-    if (got == ELine::eTooLong) return false;
-    const std::vector<std::string_view> w = Words(line);
+    if (got == ELine::eEnd) return eOK;
+    if (got == ELine::eTooLong) return eFailed;
+    const ObjWords w(line.View());
     if (w.empty()) continue;
     const std::string_view key = w[0];
     f32 x, y, z;
+    Result r = eOK;
     if (key == "g") {
       // The group's own name is not kept; a bare "g" names no group.
-      if (w.size() >= 2) s.m_Groups.push_back({s.m_Corners.size(), {}});
+      if (w.size() >= 2) r = VectorAppend(s.m_Groups, {s.m_Corners.size(), {}});
     } else if (key == "v") {
       if (w.size() >= 4 && ParseFloat(w[1], &x) && ParseFloat(w[2], &y) && ParseFloat(w[3], &z)) {
-        s.m_Positions.push_back({x, y, z});
+        r = VectorAppend(s.m_Positions, {x, y, z});
       }
     } else if (key == "vt") {
       // The third number is optional: skipping two-number lines would shift
       // the numbering every face refers to.
       if (w.size() >= 3 && ParseFloat(w[1], &x) && ParseFloat(w[2], &y)) {
-        s.m_TexCoords.push_back({x, y});
+        r = VectorAppend(s.m_TexCoords, {x, y});
       }
     } else if (key == "usemtl") {
-      if (w.size() >= 2) {
-        (s.m_Groups.empty() ? s.m_LooseMaterial : s.m_Groups.back().m_Material) = w[1];
-      }
+      if (w.size() >= 2) SetName(s.m_Groups.empty() ? s.m_LooseMaterial : s.m_Groups.back().m_Material, w[1]);
     } else if (key == "f") {
-      if (!AddCorners(s, w)) return false;
+      r = AddCorners(s, w);
     }
+    if (Failed(r)) return r;
   }
+}
+
+// A file of a known exporter, all of it parsed; eFailed for one to refuse.
+Result ReadObj(std::FILE* f, ObjScratch& s) {
+  ObjLine first;
+  if (ReadLine(f, &first) != ELine::eLine) return eFailed;
+  bool known = false;
+  for (std::string_view line : kExporterLines) known = known || first.View() == line;
+  return known ? ParseObj(f, s) : eFailed;
+}
+
+// Each group gets its own vertices, de-duplicated within the group, so its
+// vertex range is contiguous and every index stays inside it whatever order
+// the file lists its positions and faces in. Corners before the first group
+// line belong to no group and are dropped.
+Result NumberGroups(const ObjScratch& s, std::vector<u32>& distinct, std::vector<u32>& indices,
+                    std::vector<SubsetRecord>& records) {
+  std::vector<u32> numbers, firsts;
+  for (size_t g = 0; g < s.m_Groups.size(); ++g) {
+    const size_t begin = s.m_Groups[g].m_FirstCorner;
+    const size_t end = g + 1 < s.m_Groups.size() ? s.m_Groups[g + 1].m_FirstCorner : s.m_Corners.size();
+    SubsetRecord r = {};
+    r.m_Order = static_cast<u32>(g);
+    r.m_BaseVertex = static_cast<u32>(distinct.size());
+    r.m_FirstIndex = static_cast<u32>(indices.size());
+    const u32* corners = s.m_Corners.data() + begin;
+    if (Failed(NumberByFirstAppearance(corners, end - begin, numbers, firsts)) ||
+        Failed(VectorAppend(indices, numbers.data(), numbers.size()))) {
+      return eOutOfMemory;
+    }
+    for (const u32 first : firsts) {
+      if (Failed(VectorAppend(distinct, corners[first]))) return eOutOfMemory;
+    }
+    r.m_VertexCount = static_cast<u32>(firsts.size());
+    r.m_IndexCount = static_cast<u32>(end - begin);
+    r.m_PrimitiveCount = r.m_IndexCount / 3;
+    r.m_PrimitiveType = ePrimTriangleList;
+    r.m_CullMode = 0;
+    if (Failed(VectorAppend(records, r))) return eOutOfMemory;
+  }
+  return eOK;
 }
 
 }  // namespace
@@ -174,55 +235,17 @@ Result C3DObjectRaw::ImportObj(const char16_t* path) {
     return eCannotRead;
   }
   ObjScratch s;
-  bool ok = false;
-  try {
-    std::string first;
-    if (ReadLine(f, &first) == ELine::eLine) {
-      for (std::string_view known : kExporterLines) ok = ok || first == known;
-    }
-    ok = ok && ParseObj(f, s);
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    m_pSharedInfos->m_LastError = eOutOfMemory;
-    return eOutOfMemory;
-  }
+  const Result read = ReadObj(f, s);
   std::fclose(f);
-  if (!ok) return eFailed;
-
-  // Each group gets its own vertices, de-duplicated within the group, so
-  // its vertex range is contiguous and every index stays inside it whatever
-  // order the file lists its positions and faces in. Corners before the
-  // first group line belong to no group and are dropped.
-  std::vector<u32> distinct;        // packed corners, one per vertex
-  std::vector<u32> indices;         // relative to the group's base vertex
+  std::vector<u32> distinct;  // packed corners, one per vertex
+  std::vector<u32> indices;   // relative to the group's base vertex
   std::vector<SubsetRecord> records;
-  try {
-    std::unordered_map<u32, u32> local;
-    for (size_t g = 0; g < s.m_Groups.size(); ++g) {
-      const size_t begin = s.m_Groups[g].m_FirstCorner;
-      const size_t end = g + 1 < s.m_Groups.size() ? s.m_Groups[g + 1].m_FirstCorner
-                                                   : s.m_Corners.size();
-      SubsetRecord r = {};
-      r.m_Order = static_cast<u32>(g);
-      r.m_BaseVertex = static_cast<u32>(distinct.size());
-      r.m_FirstIndex = static_cast<u32>(indices.size());
-      local.clear();
-      for (size_t p = begin; p < end; ++p) {
-        const auto [it, added] = local.try_emplace(s.m_Corners[p], static_cast<u32>(local.size()));
-        if (added) distinct.push_back(s.m_Corners[p]);
-        indices.push_back(it->second);
-      }
-      r.m_VertexCount = static_cast<u32>(local.size());
-      r.m_IndexCount = static_cast<u32>(end - begin);
-      r.m_PrimitiveCount = r.m_IndexCount / 3;
-      r.m_PrimitiveType = ePrimTriangleList;
-      r.m_CullMode = 0;
-      records.push_back(r);
-    }
-  } catch (const std::bad_alloc&) {
+  const Result r = Succeeded(read) ? NumberGroups(s, distinct, indices, records) : read;
+  if (r == eOutOfMemory) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
+  if (Failed(r)) return eFailed;
   if (distinct.size() > 0xFFFFFFFFu || indices.size() > 0xFFFFFFFFu) return eFailed;
 
   if (Failed(Create(static_cast<u32>(records.size()), static_cast<u32>(distinct.size()),
@@ -241,9 +264,7 @@ Result C3DObjectRaw::ImportObj(const char16_t* path) {
   }
   for (size_t g = 0; g < records.size(); ++g) {
     m.m_Groups[g] = records[g];
-    const std::string& name = s.m_Groups[g].m_Material;
-    std::memcpy(m.m_TextureNames[g].data(), name.data(),
-                name.size() < kRawNameSize ? name.size() : kRawNameSize - 1);
+    m.m_TextureNames[g] = s.m_Groups[g].m_Material;
     m.m_TextureFlags[g] = 1;
     m.m_SamplerFlags[g] = 82;
   }

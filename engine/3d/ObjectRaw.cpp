@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WideString.h"
@@ -50,20 +51,18 @@ Result C3DObjectRaw::Create(u32 groupCount, u32 vertexCount, u32 indexCount) {
   m.m_VertexCount = vertexCount;
   m.m_IndexCount = indexCount;
   m.m_Matrix = kIdentity;
-  try {
-    m.m_Indices.assign(indexCount, 0);
-    m.m_Positions.assign(vertexCount, CVector3{0, 0, 0});
-    m.m_Colors.assign(vertexCount, 0);
-    m.m_SecondColors.assign(vertexCount, 0);
-    m.m_TexCoords.assign(vertexCount, CVector2{0, 0});
-    m.m_Normals.assign(vertexCount, CVector3{0, 0, 0});
-    m.m_Groups.assign(groupCount, SubsetRecord{});
-    m.m_Materials.assign(groupCount, kDefaultMaterial);
-    m.m_GroupNames.assign(groupCount, RawName{});
-    m.m_TextureNames.assign(groupCount, RawName{});
-    m.m_TextureFlags.assign(groupCount, 0);
-    m.m_SamplerFlags.assign(groupCount, 0);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorAssign(m.m_Indices, indexCount, 0)) ||
+      Failed(VectorAssign(m.m_Positions, vertexCount, CVector3{0, 0, 0})) ||
+      Failed(VectorAssign(m.m_Colors, vertexCount, 0)) ||
+      Failed(VectorAssign(m.m_SecondColors, vertexCount, 0)) ||
+      Failed(VectorAssign(m.m_TexCoords, vertexCount, CVector2{0, 0})) ||
+      Failed(VectorAssign(m.m_Normals, vertexCount, CVector3{0, 0, 0})) ||
+      Failed(VectorAssign(m.m_Groups, groupCount, SubsetRecord{})) ||
+      Failed(VectorAssign(m.m_Materials, groupCount, kDefaultMaterial)) ||
+      Failed(VectorAssign(m.m_GroupNames, groupCount, RawName{})) ||
+      Failed(VectorAssign(m.m_TextureNames, groupCount, RawName{})) ||
+      Failed(VectorAssign(m.m_TextureFlags, groupCount, 0)) ||
+      Failed(VectorAssign(m.m_SamplerFlags, groupCount, 0))) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
@@ -126,24 +125,19 @@ Result C3DObjectRaw::AddGroups(u32 count, u32 primitiveType, u32 cullMode, const
   if (count == 0) return eOK;
   if (!m_pModel && Failed(Create(0, 0, 0))) return eOutOfMemory;
   Model3dx& m = *m_pModel;
-  try {
-    for (u32 i = 0; i < count; ++i) {
-      SubsetRecord r = {};
-      r.m_PrimitiveType = primitiveType;
-      r.m_CullMode = cullMode;
-      m.m_Groups.push_back(r);
-      RawName name{};
-      if (groupName && groupName[0]) CopyName(name, groupName);
-      m.m_GroupNames.push_back(name);
-      m.m_TextureNames.push_back(RawName{});
-      m.m_TextureFlags.push_back(0);
-      m.m_SamplerFlags.push_back(0);
-      m.m_Materials.push_back(kDefaultMaterial);
-      ++m.m_GroupCount;
+  for (u32 i = 0; i < count; ++i) {
+    SubsetRecord r = {};
+    r.m_PrimitiveType = primitiveType;
+    r.m_CullMode = cullMode;
+    RawName name{};
+    if (groupName && groupName[0]) CopyName(name, groupName);
+    if (Failed(VectorAppend(m.m_Groups, r)) || Failed(VectorAppend(m.m_GroupNames, name)) ||
+        Failed(VectorAppend(m.m_TextureNames, RawName{})) || Failed(VectorAppend(m.m_TextureFlags, 0)) ||
+        Failed(VectorAppend(m.m_SamplerFlags, 0)) || Failed(VectorAppend(m.m_Materials, kDefaultMaterial))) {
+      m_pSharedInfos->m_LastError = eOutOfMemory;
+      return eOutOfMemory;
     }
-  } catch (const std::bad_alloc&) {
-    m_pSharedInfos->m_LastError = eOutOfMemory;
-    return eOutOfMemory;
+    ++m.m_GroupCount;
   }
   return eOK;
 }
@@ -152,13 +146,9 @@ Result C3DObjectRaw::AddVertex(u32 group, f32 x, f32 y, f32 z, ColorARGB color, 
                                f32 nx, f32 ny, f32 nz, ColorARGB secondColor) {
   if (!m_pModel || group >= m_pModel->m_GroupCount) return eFailed;
   Model3dx& m = *m_pModel;
-  try {
-    m.m_Positions.push_back({x, y, z});
-    m.m_Colors.push_back(color);
-    m.m_TexCoords.push_back({u, v});
-    m.m_Normals.push_back({nx, ny, nz});
-    m.m_SecondColors.push_back(secondColor);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorAppend(m.m_Positions, {x, y, z})) || Failed(VectorAppend(m.m_Colors, color)) ||
+      Failed(VectorAppend(m.m_TexCoords, {u, v})) || Failed(VectorAppend(m.m_Normals, {nx, ny, nz})) ||
+      Failed(VectorAppend(m.m_SecondColors, secondColor))) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
@@ -208,9 +198,7 @@ Result C3DObjectRaw::Finish() {
     first += r.m_IndexCount;
     base += r.m_VertexCount;
   }
-  try {
-    m.m_Indices.resize(m.m_IndexCount);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorResize(m.m_Indices, m.m_IndexCount))) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }

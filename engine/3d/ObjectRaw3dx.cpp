@@ -3,11 +3,12 @@
 // checked against the bytes that are really there before anything is sized
 // by it.
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "engine/3d/ByteReader.h"
+#include "engine/3d/ByteWriter.h"
 #include "engine/3d/ObjectRaw.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
 
@@ -22,33 +23,6 @@ constexpr u32 kVersion2GroupSize = kVersion2NameSize + 4 * 24 + 16;
 constexpr u32 kVersion2VertexSize = 72;
 constexpr u32 kVersion2Content = e3dxPositions | e3dxNormals | e3dxColors | e3dxSecondColors |
                                  e3dxTexCoords;
-
-class CByteWriter {
- public:
-  explicit CByteWriter(bool swap) : m_Swap(swap) {}
-  void U32(u32 v) {
-    if (m_Swap) v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
-    const u8 b[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
-    m_Bytes.insert(m_Bytes.end(), b, b + 4);
-  }
-  void U16(u32 v) {
-    const u8 b[2] = {m_Swap ? u8(v >> 8) : u8(v), m_Swap ? u8(v) : u8(v >> 8)};
-    m_Bytes.insert(m_Bytes.end(), b, b + 2);
-  }
-  void F32(f32 f) {
-    u32 bits;
-    std::memcpy(&bits, &f, 4);
-    U32(bits);
-  }
-  void Bytes(const void* p, size_t n) {
-    const u8* b = static_cast<const u8*>(p);
-    m_Bytes.insert(m_Bytes.end(), b, b + n);
-  }
-  std::vector<u8> m_Bytes;
-
- private:
-  bool m_Swap;
-};
 
 u32 VertexSize(u32 content) {
   u32 n = 0;
@@ -261,9 +235,7 @@ u64 MinimumBody(u32 version, u32 content, u64 groups, u64 vertices, u64 indices)
 Result C3DObjectRaw::Read3dx(CDataStream* stream, u32 available) {
   if (!stream || available < kHeaderSize) return eFailed;
   std::vector<u8> bytes;
-  try {
-    bytes.resize(available);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorResize(bytes, available))) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
@@ -303,58 +275,56 @@ Result C3DObjectRaw::Write3dx(CDataStream* stream, u32 contentFlags) {
     return eFailed;
   }
   CByteWriter out((stream->m_Flags & eStreamSwapOnWrite) != 0);
-  try {
-    out.m_Bytes.reserve(kHeaderSize + MinimumBody(16, contentFlags, m.m_GroupCount,
-                                                  m.m_VertexCount, 2ull * m.m_IndexCount));
-    out.U32(m.m_GroupCount);
-    out.U32(m.m_VertexCount);
-    out.U32(m.m_IndexCount);
-    out.U32(16);
-    out.U32(contentFlags);
-    for (u32 g = 0; g < m.m_GroupCount; ++g) {
-      WriteRecord(out, m.m_Groups[g]);
-      if (contentFlags & e3dxTextureNames) {
-        const u32 n = static_cast<u32>(strnlen(m.m_TextureNames[g].data(), kRawNameSize - 1));
-        out.U32(n);
-        out.Bytes(m.m_TextureNames[g].data(), n);
-      }
-      if (contentFlags & e3dxTextureFlags) out.U32(m.m_TextureFlags[g]);
-      if (contentFlags & e3dxSamplerFlags) out.U32(m.m_SamplerFlags[g]);
-      if (contentFlags & e3dxMaterials) WriteMaterial(out, m.m_Materials[g]);
+  out.Reserve(kHeaderSize + MinimumBody(16, contentFlags, m.m_GroupCount, m.m_VertexCount, 2ull * m.m_IndexCount));
+  out.U32(m.m_GroupCount);
+  out.U32(m.m_VertexCount);
+  out.U32(m.m_IndexCount);
+  out.U32(16);
+  out.U32(contentFlags);
+  for (u32 g = 0; g < m.m_GroupCount; ++g) {
+    WriteRecord(out, m.m_Groups[g]);
+    if (contentFlags & e3dxTextureNames) {
+      const u32 n = static_cast<u32>(strnlen(m.m_TextureNames[g].data(), kRawNameSize - 1));
+      out.U32(n);
+      out.Bytes(m.m_TextureNames[g].data(), n);
     }
-    for (u32 i = 0; i < m.m_VertexCount; ++i) {
-      if (contentFlags & e3dxPositions) {
-        out.F32(m.m_Positions[i].x);
-        out.F32(m.m_Positions[i].y);
-        out.F32(m.m_Positions[i].z);
-      }
-      if (contentFlags & e3dxNormals) {
-        out.F32(m.m_Normals[i].x);
-        out.F32(m.m_Normals[i].y);
-        out.F32(m.m_Normals[i].z);
-      }
-      if (contentFlags & e3dxColors) out.U32(m.m_Colors[i]);
-      if (contentFlags & e3dxSecondColors) out.U32(m.m_SecondColors[i]);
-      if (contentFlags & e3dxTexCoords) {
-        out.F32(m.m_TexCoords[i].x);
-        out.F32(m.m_TexCoords[i].y);
-      }
+    if (contentFlags & e3dxTextureFlags) out.U32(m.m_TextureFlags[g]);
+    if (contentFlags & e3dxSamplerFlags) out.U32(m.m_SamplerFlags[g]);
+    if (contentFlags & e3dxMaterials) WriteMaterial(out, m.m_Materials[g]);
+  }
+  for (u32 i = 0; i < m.m_VertexCount; ++i) {
+    if (contentFlags & e3dxPositions) {
+      out.F32(m.m_Positions[i].x);
+      out.F32(m.m_Positions[i].y);
+      out.F32(m.m_Positions[i].z);
     }
-    if (m.m_IndexCount != 0) {
-      out.U32(m.m_IndexSize);
-      for (u32 i = 0; i < m.m_IndexCount; ++i) {
-        if (m.m_IndexSize == 1) {
-          out.U16(m.m_Indices[i] & 0xFFFF);
-        } else {
-          out.U32(m.m_Indices[i]);
-        }
+    if (contentFlags & e3dxNormals) {
+      out.F32(m.m_Normals[i].x);
+      out.F32(m.m_Normals[i].y);
+      out.F32(m.m_Normals[i].z);
+    }
+    if (contentFlags & e3dxColors) out.U32(m.m_Colors[i]);
+    if (contentFlags & e3dxSecondColors) out.U32(m.m_SecondColors[i]);
+    if (contentFlags & e3dxTexCoords) {
+      out.F32(m.m_TexCoords[i].x);
+      out.F32(m.m_TexCoords[i].y);
+    }
+  }
+  if (m.m_IndexCount != 0) {
+    out.U32(m.m_IndexSize);
+    for (u32 i = 0; i < m.m_IndexCount; ++i) {
+      if (m.m_IndexSize == 1) {
+        out.U16(m.m_Indices[i] & 0xFFFF);
+      } else {
+        out.U32(m.m_Indices[i]);
       }
     }
-  } catch (const std::bad_alloc&) {
+  }
+  if (Failed(out.GetResult())) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
-  if (out.m_Bytes.size() > 0xFFFFFFFFu) return eFailed;
-  return stream->Write(out.m_Bytes.data(), 1, static_cast<u32>(out.m_Bytes.size())) ? eOK
-                                                                                    : eFailed;
+  const std::vector<u8>& bytes = out.GetBytes();
+  if (bytes.size() > 0xFFFFFFFFu) return eFailed;
+  return stream->Write(bytes.data(), 1, static_cast<u32>(bytes.size())) ? eOK : eFailed;
 }

@@ -1,8 +1,7 @@
 #include "engine/3d/StencilShadow.h"
 
-#include <new>
-
 #include "engine/3d/Object.h"
+#include "engine/core/Allocate.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/Param.h"
 #include "engine/core/SharedInfos.h"
@@ -36,11 +35,7 @@ Result C3DStencilShadow::Init(u32 casterCount, ColorARGB shadowColor) {
   const CParam* param = m_pSharedInfos->m_pWorldParam;
   m_bShowConstruct = param ? param->ReadUChar(u"STENCIL_SHADOW", u"SHOW_CONSTRUCT", 0) : 0;
   m_Casters.clear();
-  try {
-    m_Casters.resize(casterCount);
-  } catch (const std::bad_alloc&) {
-    return eOutOfMemory;
-  }
+  if (Failed(VectorResize(m_Casters, casterCount))) return eOutOfMemory;
   for (ShadowCaster& c : m_Casters) {
     c.m_MaxCorner.Set(kFloatMax, kFloatMax, kFloatMax);
     c.m_MinCorner.Set(-kFloatMax, -kFloatMax, -kFloatMax);
@@ -74,10 +69,7 @@ void C3DStencilShadow::SetCaster(u32 index, C3DObject* object, const CMatrix* ma
   if (!object) return;
   const u64 capacity = static_cast<u64>(object->GetVertexCount()) * 200;
   c.m_Capacity = capacity > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(capacity);
-  try {
-    c.m_Side.reserve(c.m_Capacity);
-    c.m_Cap.reserve(c.m_Capacity);
-  } catch (const std::bad_alloc&) {
+  if (Failed(VectorReserve(c.m_Side, c.m_Capacity)) || Failed(VectorReserve(c.m_Cap, c.m_Capacity))) {
     c.m_Capacity = 0;
   }
 }

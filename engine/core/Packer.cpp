@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
 
+#include "engine/core/Allocate.h"
 #include "engine/core/WideString.h"
 #include "platform/os/Files.h"
 
@@ -37,30 +37,30 @@ Result BuildIndex(PackerEntry* packer) {
     index.m_File = file;  // nothing after the base offset: an empty archive
     return eOK;
   }
-  try {
-    for (u32 order = 0; order < UINT32_MAX; ++order) {
-      u8 header[8];
-      if (std::fread(header, 1, sizeof header, file) != sizeof header) break;
-      const u32 size = ReadU32(header);
-      const u32 nameLength = ReadU32(header + 4);
-      if (nameLength > kMaxPath) break;
-      u8 name[kMaxPath];
-      if (std::fread(name, 1, nameLength, file) != nameLength) break;
-      const u64 dataOffset = position + sizeof header + nameLength;
-      // Data cut by the end of the file: the entry is not handed out, and
-      // nothing can follow it.
-      if (size > fileSize - dataOffset) break;
-      if (index.m_Names.size() > UINT32_MAX - nameLength) break;
-      ScramblePackerName(name, nameLength);
-      const u32 nameOffset = static_cast<u32>(index.m_Names.size());
-      for (u32 i = 0; i < nameLength; ++i) index.m_Names.push_back(FoldPackerNameByte(name[i]));
-      index.m_Entries.push_back({order, nameOffset, nameLength, size, dataOffset});
-      position = dataOffset + size;
-      if (fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) break;
+  for (u32 order = 0; order < UINT32_MAX; ++order) {
+    u8 header[8];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header) break;
+    const u32 size = ReadU32(header);
+    const u32 nameLength = ReadU32(header + 4);
+    if (nameLength > kMaxPath) break;
+    u8 name[kMaxPath];
+    if (std::fread(name, 1, nameLength, file) != nameLength) break;
+    const u64 dataOffset = position + sizeof header + nameLength;
+    // Data cut by the end of the file: the entry is not handed out, and
+    // nothing can follow it.
+    if (size > fileSize - dataOffset) break;
+    if (index.m_Names.size() > UINT32_MAX - nameLength) break;
+    ScramblePackerName(name, nameLength);
+    char folded[kMaxPath];
+    for (u32 i = 0; i < nameLength; ++i) folded[i] = FoldPackerNameByte(name[i]);
+    const u32 nameOffset = static_cast<u32>(index.m_Names.size());
+    if (Failed(VectorAppend(index.m_Names, folded, nameLength)) ||
+        Failed(VectorAppend(index.m_Entries, {order, nameOffset, nameLength, size, dataOffset}))) {
+      index = PackerIndex{};
+      return eOutOfMemory;
     }
-  } catch (const std::bad_alloc&) {
-    index = PackerIndex{};
-    return eOutOfMemory;
+    position = dataOffset + size;
+    if (fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) break;
   }
   const char* names = index.m_Names.data();
   std::sort(index.m_Entries.begin(), index.m_Entries.end(), [names](const PackerIndexEntry& a, const PackerIndexEntry& b) {

@@ -1,6 +1,7 @@
 #include "engine/frame/ManagedWorld.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/Font.h"
@@ -18,10 +19,24 @@
 
 namespace {
 
-// Holding Alt+Enter switches once; only the key release re-arms it.
-bool g_AltEnterLatch = false;
-
 u32 SourceKind(u32 appFlags, int shift) { return (appFlags >> shift) & 0xF; }
+
+// The external parameter file just allocated; a null one is stored as an
+// allocation failure.
+Result KeptParam(SharedInfos* s, CParam* param) {
+  if (param) return eOK;
+  s->m_LastError = eOutOfMemory;
+  return eOutOfMemory;
+}
+
+// A stream over a resource, allocated without throwing; null (and the
+// failure stored) when there is no memory for it.
+template <typename Stream, typename... Args>
+CDataStream* NewStream(SharedInfos* s, Args... args) {
+  CDataStream* stream = new (std::nothrow) Stream(eStreamRead, args...);
+  if (!stream) s->m_LastError = eOutOfMemory;
+  return stream;
+}
 
 }  // namespace
 
@@ -157,44 +172,16 @@ void CManagedWorld::MapPointer(u32 lParam, f32* x, f32* y) const {
 Result CManagedWorld::OnMessage(WorldMessage* message) {
   SharedInfos* s = m_pSharedInfos;
   if (!message) return eFailed;
-  const u32 lParam = static_cast<u32>(message->m_lParam);
-  auto mapped = [&](f32* x, f32* y) {
-    MapPointer(lParam, x, y);
-    message->m_lParam = static_cast<intptr_t>((static_cast<u32>(static_cast<i32>(*y)) << 16) |
-                                              (static_cast<u32>(static_cast<i32>(*x)) & 0xFFFF));
-  };
   switch (message->m_Message) {
     case WM_DESTROY:
+      // A display switch destroys and re-creates the window: no quit then.
       if (!s->m_DisplaySwitching) PostQuitMessage(0);
       break;
     case WM_SIZE:
-      // A minimized window reports no size; keep the last one (no ratio of 0).
-      if (message->m_wParam != SIZE_MINIMIZED && (lParam & 0xFFFF) && (lParam >> 16))
-        CWorld::OnSize(static_cast<u16>(lParam & 0xFFFF), static_cast<u16>(lParam >> 16));
+      ResizeFromMessage(*message);
       break;
     case WM_ACTIVATE:
-      if (s->m_Fullscreen && !s->m_DisplaySwitching) {
-        if (message->m_wParam & 1) {
-          DEVMODEW mode{};
-          mode.dmSize = 212;
-          mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-          mode.dmPelsWidth = s->m_VirtualWidth;
-          mode.dmPelsHeight = s->m_VirtualHeight;
-          mode.dmBitsPerPel = s->m_ColorDepth;
-          ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
-          ShowWindow(message->m_hWnd, SW_RESTORE);
-          const WindowRect r = ComputeAppWindowRect(s->m_VirtualWidth, s->m_VirtualHeight, 1, s->m_Resizable);
-          SetWindowPos(message->m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
-        } else {
-          if (IsDirect3DRenderer(s->m_SelectedModules[eRow3D].m_pDescriptor) && m_p3DEngine &&
-              Failed(m_p3DEngine->CloseDisplay(1)))
-            return eFailed;
-          ChangeDisplaySettingsW(nullptr, 0);
-          ShowWindow(message->m_hWnd, SW_MINIMIZE);
-        }
-        PostMessageW(message->m_hWnd, WM_SETCURSOR, 0, 0);
-      }
-      break;
+      return OnActivate(*message);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       // The brightness manager re-applies or restores the gamma ramp once it exists.
@@ -203,60 +190,136 @@ Result CManagedWorld::OnMessage(WorldMessage* message) {
       if (s->m_Fullscreen) ShowWindow(message->m_hWnd, SW_MINIMIZE);
       break;
     case WM_SETCURSOR:
-      if (s->m_Fullscreen) {
-        RECT r;
-        GetWindowRect(message->m_hWnd, &r);
-        ClipCursor(&r);
-      } else {
-        ClipCursor(nullptr);
-      }
-      ShowCursor(TRUE);
+      ConfineCursor(message->m_hWnd);
       break;
     case WM_SYSKEYDOWN:
-      if (message->m_wParam == VK_RETURN && (lParam & 1) && !g_AltEnterLatch) {
-        if (Failed(SwitchFullscreen(m_CollectionName, m_AppName, s->m_Fullscreen ? 0 : 1))) PostQuitMessage(-1);
-        g_AltEnterLatch = true;
-      }
+      OnAltEnter(*message);
       break;
     case WM_SYSKEYUP:
-      g_AltEnterLatch = false;
+      m_bAltEnterLatch = false;
       break;
     case WM_KEYDOWN:
     case WM_RBUTTONDOWN:
       if (!m_bIgnoreMouse) CWorld::OnMessage(message);
       break;
     case WM_MOUSEMOVE:
-      if (!m_bIgnoreMouse) {
-        f32 x, y;
-        mapped(&x, &y);
-        if (x > 0 && y > 0 && x < s->m_VirtualWidth && y < s->m_VirtualHeight) {
-          CWorld::OnMessage(message);
-          OnTouchMove(x, y, 0);
-        }
-      }
+      if (!m_bIgnoreMouse) OnPointerMove(message);
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-      if (!m_bIgnoreMouse) {
-        f32 x, y;
-        mapped(&x, &y);
-        CWorld::OnMessage(message);
-        if (message->m_Message == WM_LBUTTONDOWN) OnTouchBegin(x, y, 0);
-        else OnTouchEnd(x, y, 0);
-      }
+      if (!m_bIgnoreMouse) OnLeftButton(message);
       break;
     case WM_MOUSEWHEEL:
-      if (!m_bIgnoreMouse) {
-        CWorld::OnMessage(message);
-        const auto delta = static_cast<i16>((message->m_wParam >> 16) & 0xFFFF);
-        OnZoom(delta > 0 ? 0.05f : -0.05f);
-      }
+      if (!m_bIgnoreMouse) OnWheel(message);
       break;
     default:
       CWorld::OnMessage(message);
       break;
   }
   return eOK;
+}
+
+void CManagedWorld::ResizeFromMessage(const WorldMessage& message) {
+  const auto lParam = static_cast<u32>(message.m_lParam);
+  const auto width = static_cast<u16>(lParam & 0xFFFF), height = static_cast<u16>(lParam >> 16);
+  // A minimized window reports no size; keep the last one (no ratio of 0).
+  if (message.m_wParam != SIZE_MINIMIZED && width && height) CWorld::OnSize(width, height);
+}
+
+// Only in full screen, and not while a switch re-creates the window.
+Result CManagedWorld::OnActivate(const WorldMessage& message) {
+  const SharedInfos* s = m_pSharedInfos;
+  if (!s->m_Fullscreen || s->m_DisplaySwitching) return eOK;
+  // The lowest bit is set for WA_ACTIVE but not for WA_CLICKACTIVE.
+  if (message.m_wParam & 1) {
+    RestoreGameDisplay(message.m_hWnd);
+  } else if (Failed(RestoreDesktopDisplay(message.m_hWnd))) {
+    return eFailed;
+  }
+  PostMessageW(message.m_hWnd, WM_SETCURSOR, 0, 0);
+  return eOK;
+}
+
+// The game's display mode again, and the window restored over all of it.
+void CManagedWorld::RestoreGameDisplay(HWND window) {
+  const SharedInfos* s = m_pSharedInfos;
+  DEVMODEW mode{};
+  mode.dmSize = kDevModeSizeWin32;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  mode.dmPelsWidth = s->m_VirtualWidth;
+  mode.dmPelsHeight = s->m_VirtualHeight;
+  mode.dmBitsPerPel = s->m_ColorDepth;
+  ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+  ShowWindow(window, SW_RESTORE);
+  const WindowRect r = ComputeAppWindowRect(s->m_VirtualWidth, s->m_VirtualHeight, 1, s->m_Resizable);
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+}
+
+// A Direct3D renderer lets its display go first; then the desktop gets its
+// own mode back and the game waits minimized.
+Result CManagedWorld::RestoreDesktopDisplay(HWND window) {
+  const SharedInfos* s = m_pSharedInfos;
+  if (IsDirect3DRenderer(s->m_SelectedModules[eRow3D].m_pDescriptor) && m_p3DEngine &&
+      Failed(m_p3DEngine->CloseDisplay(1)))
+    return eFailed;
+  ChangeDisplaySettingsW(nullptr, 0);
+  ShowWindow(window, SW_MINIMIZE);
+  return eOK;
+}
+
+// In full screen the cursor stays inside the window; in a window it is free.
+void CManagedWorld::ConfineCursor(HWND window) {
+  if (m_pSharedInfos->m_Fullscreen) {
+    RECT r;
+    GetWindowRect(window, &r);
+    ClipCursor(&r);
+  } else {
+    ClipCursor(nullptr);
+  }
+  ShowCursor(TRUE);
+}
+
+// The first press of Alt+Enter (an odd repeat count) switches between full
+// screen and window; a switch that fails ends the program. Holding the keys
+// switches once: only the key release re-arms the latch.
+void CManagedWorld::OnAltEnter(const WorldMessage& message) {
+  const auto lParam = static_cast<u32>(message.m_lParam);
+  if (message.m_wParam != VK_RETURN || !(lParam & 1) || m_bAltEnterLatch) return;
+  if (Failed(SwitchFullscreen(m_CollectionName, m_AppName, m_pSharedInfos->m_Fullscreen ? 0 : 1)))
+    PostQuitMessage(-1);
+  m_bAltEnterLatch = true;
+}
+
+void CManagedWorld::MapMessagePoint(WorldMessage* message, f32* x, f32* y) const {
+  MapPointer(static_cast<u32>(message->m_lParam), x, y);
+  message->m_lParam = static_cast<intptr_t>((static_cast<u32>(static_cast<i32>(*y)) << 16) |
+                                            (static_cast<u32>(static_cast<i32>(*x)) & 0xFFFF));
+}
+
+// Only a point strictly inside the virtual screen moves the pointer.
+void CManagedWorld::OnPointerMove(WorldMessage* message) {
+  const SharedInfos* s = m_pSharedInfos;
+  f32 x, y;
+  MapMessagePoint(message, &x, &y);
+  if (x > 0 && y > 0 && x < s->m_VirtualWidth && y < s->m_VirtualHeight) {
+    CWorld::OnMessage(message);
+    OnTouchMove(x, y, 0);
+  }
+}
+
+void CManagedWorld::OnLeftButton(WorldMessage* message) {
+  f32 x, y;
+  MapMessagePoint(message, &x, &y);
+  CWorld::OnMessage(message);
+  if (message->m_Message == WM_LBUTTONDOWN) OnTouchBegin(x, y, 0);
+  else OnTouchEnd(x, y, 0);
+}
+
+// A positive wheel delta zooms in, any other out.
+void CManagedWorld::OnWheel(WorldMessage* message) {
+  CWorld::OnMessage(message);
+  const auto delta = static_cast<i16>((message->m_wParam >> 16) & 0xFFFF);
+  OnZoom(delta > 0 ? 0.05f : -0.05f);
 }
 
 Result CManagedWorld::Move() {
@@ -298,8 +361,8 @@ Result CManagedWorld::LoadExternalParam_FromPacker(const char16_t* name) {
     return eFailed;
   }
   delete m_pExternalParam;
-  m_pExternalParam = new CParamPacker(name, FindPackerEntry, packer);
-  return eOK;
+  m_pExternalParam = new (std::nothrow) CParamPacker(name, FindPackerEntry, packer);
+  return KeptParam(s, m_pExternalParam);
 }
 
 Result CManagedWorld::LoadExternalParam_FromStatic(const char16_t* name) {
@@ -311,14 +374,15 @@ Result CManagedWorld::LoadExternalParam_FromStatic(const char16_t* name) {
     return eFailed;
   }
   delete m_pExternalParam;
-  m_pExternalParam = new CParamStatic(static_cast<const char*>(s->m_StaticResource.m_pData), s->m_StaticResource.m_Size);
-  return eOK;
+  m_pExternalParam =
+      new (std::nothrow) CParamStatic(static_cast<const char*>(s->m_StaticResource.m_pData), s->m_StaticResource.m_Size);
+  return KeptParam(s, m_pExternalParam);
 }
 
 Result CManagedWorld::LoadExternalParam_FromFile(const char16_t* path) {
   delete m_pExternalParam;
-  m_pExternalParam = new CParamFile(path);
-  return eOK;
+  m_pExternalParam = new (std::nothrow) CParamFile(path);
+  return KeptParam(m_pSharedInfos, m_pExternalParam);
 }
 
 CDataStream* CManagedWorld::OpenResourceStream(const char16_t* name, i32 where) {
@@ -327,18 +391,18 @@ CDataStream* CManagedWorld::OpenResourceStream(const char16_t* name, i32 where) 
   switch (SourceKind(m_AppFlags, 12)) {
     case eResPacker:
       if (m_ExternalPacker.m_File && Succeeded(FindPackerEntry(name, &m_ExternalPacker)))
-        stream = new CPackerStream(eStreamRead, &m_ExternalPacker.m_File);
+        stream = NewStream<CPackerStream>(s, &m_ExternalPacker.m_File);
       else if (where == 2 && m_ExternalPacker.m_File)
         return nullptr;
       else if (s->m_Packer.m_File && Succeeded(FindPackerEntry(name, &s->m_Packer)))
-        stream = new CPackerStream(eStreamRead, &s->m_Packer.m_File);
+        stream = NewStream<CPackerStream>(s, &s->m_Packer.m_File);
       break;
     case eResStatic:
       if (s->pfGetResStatic && Succeeded(s->pfGetResStatic(name, &s->m_StaticResource)))
-        stream = new CMemoryStream(eStreamRead, s->m_StaticResource.m_pData, s->m_StaticResource.m_Size);
+        stream = NewStream<CMemoryStream>(s, s->m_StaticResource.m_pData, s->m_StaticResource.m_Size);
       break;
     case eResFile:
-      stream = new CFileStream(eStreamRead, name);
+      stream = NewStream<CFileStream>(s, name);
       break;
     default:
       break;

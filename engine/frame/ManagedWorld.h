@@ -127,4 +127,20 @@ class CManagedWorld : public CWorld {
   char16_t m_AppName[32] = {};
   HostEventCallback pfHostEvent = DefaultHostEvent;
   WindowInfo* m_pWindowInfo = nullptr;
+
+ private:
+  // The handlers of OnMessage.
+  void ResizeFromMessage(const WorldMessage& message);
+  Result OnActivate(const WorldMessage& message);
+  void RestoreGameDisplay(HWND window);
+  Result RestoreDesktopDisplay(HWND window);
+  void ConfineCursor(HWND window);
+  void OnAltEnter(const WorldMessage& message);
+  void OnPointerMove(WorldMessage* message);
+  void OnLeftButton(WorldMessage* message);
+  void OnWheel(WorldMessage* message);
+  // Maps the message's point and writes the mapped one back into it.
+  void MapMessagePoint(WorldMessage* message, f32* x, f32* y) const;
+
+  bool m_bAltEnterLatch = false;  // set by Alt+Enter, cleared by the key release
 };

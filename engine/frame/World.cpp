@@ -159,6 +159,23 @@ Result CWorld::SetParameters(CParam* worldParam, CParam* mainParam, StaticLookup
 
 Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullscreen, u8 resizable, u8 vsync,
                     u32 orientation, const char16_t*, u16, u16) {
+  StoreDisplaySettings(window, width, height, colorDepth, fullscreen, resizable, vsync, orientation);
+  Result r = CreateRenderer();
+  if (Succeeded(r)) r = CreateOptionalModules();
+  if (Succeeded(r)) r = StartMathAndTimer();
+  if (Failed(r)) return r;
+  ResetMatrices();
+  ReadRenderSettings();
+  r = LoadModules(window);
+  if (Succeeded(r)) r = InitRenderStates();
+  if (Failed(r)) return r;
+  SetUpView();
+  RandomSeed(m_pSharedInfos, 0);
+  return eOK;
+}
+
+void CWorld::StoreDisplaySettings(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullscreen, u8 resizable,
+                                  u8 vsync, u32 orientation) {
   SharedInfos* s = m_pSharedInfos;
   s->m_VirtualWidth = width;
   s->m_VirtualHeight = height;
@@ -178,7 +195,10 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
            width, height, colorDepth, height ? static_cast<f64>(width) / height : 0.0, s->m_RealWidth,
            s->m_RealHeight, s->m_RealHeight ? static_cast<f64>(s->m_RealWidth) / s->m_RealHeight : 0.0,
            static_cast<f64>(s->m_ScreenRatio[0]), static_cast<f64>(s->m_ScreenRatio[1]), resizable, vsync);
+}
 
+Result CWorld::CreateRenderer() {
+  SharedInfos* s = m_pSharedInfos;
   const SelectedModule& renderer = s->m_SelectedModules[eRow3D];
   if (!renderer.m_pDescriptor || !renderer.pfCreate) {
     WStrCopy(s->m_ErrorText, u"The main module is not correctly registered");
@@ -192,23 +212,31 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
     s->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
-  // The other kinds are optional; one that is selected but cannot be created fails the load.
+  return eOK;
+}
+
+// The other kinds are optional; one that is selected but cannot be created fails the load.
+Result CWorld::CreateOptionalModules() {
+  SharedInfos* s = m_pSharedInfos;
   static const char16_t* const kKindNames[kModuleKinds] = {u"MODULE_3D", u"MODULE_AUDIO", u"MODULE_INPUT",
                                                            u"MODULE_NETWORK"};
-  CPlatformModule* created[kModuleKinds] = {};
   for (int row = eRowAudio; row <= eRowNetwork; ++row) {
     const SelectedModule& selected = s->m_SelectedModules[row];
     if (!selected.m_pDescriptor || !selected.pfCreate) continue;
-    created[row] = selected.pfCreate(s);
-    if (row == eRowAudio) m_pAudioEngine = static_cast<CAudioEngine*>(created[row]);
-    if (row == eRowInput) m_pInputEngine = created[row];
-    if (row == eRowNetwork) m_pNetworkEngine = static_cast<CNetworkEngine*>(created[row]);
-    if (!created[row]) {
+    CPlatformModule* created = selected.pfCreate(s);
+    if (row == eRowAudio) m_pAudioEngine = static_cast<CAudioEngine*>(created);
+    if (row == eRowInput) m_pInputEngine = created;
+    if (row == eRowNetwork) m_pNetworkEngine = static_cast<CNetworkEngine*>(created);
+    if (!created) {
       WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! Can't install %s !!!\n", kKindNames[row]);
       return eFailed;
     }
   }
+  return eOK;
+}
 
+Result CWorld::StartMathAndTimer() {
+  SharedInfos* s = m_pSharedInfos;
   m_pMath = new (std::nothrow) C3DMath();
   s->m_pMath = m_pMath;
   m_pTimerFactor = new (std::nothrow) CTimerFactor(s);
@@ -222,15 +250,31 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! m_pTimerFactor failed !!!\n");
     return eFailed;
   }
+  return eOK;
+}
 
+void CWorld::ResetMatrices() {
+  SharedInfos* s = m_pSharedInfos;
   SetIdentity(s->m_matProjection);
   SetIdentity(s->m_matOrtho);
   SetIdentity(s->m_matCamera);
   s->m_matView = s->m_matCamera;
   m_pMath->MatrixInvert(&s->m_matView);
+}
 
-  ReadRenderSettings();
+CPlatformModule* CWorld::OptionalModule(int row) const {
+  switch (row) {
+    case eRowAudio: return m_pAudioEngine;
+    case eRowInput: return static_cast<CPlatformModule*>(m_pInputEngine);
+    case eRowNetwork: return m_pNetworkEngine;
+    default: return nullptr;
+  }
+}
 
+// The renderer must load; a module of another kind that finds no device is
+// dropped with a warning and the world goes on without it.
+Result CWorld::LoadModules(HWND window) {
+  SharedInfos* s = m_pSharedInfos;
   if (Failed(m_p3DEngine->Load(window))) {
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! m_p3DEngine failed !!!\n");
     return eFailed;
@@ -239,14 +283,17 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
                                                                u"No input device was found",
                                                                u"No network device was found"};
   for (int row = eRowAudio; row <= eRowNetwork; ++row) {
-    CPlatformModule* module = created[row];
+    CPlatformModule* module = OptionalModule(row);
     if (!module || Succeeded(module->Load(window))) continue;
-    // A missing device is not fatal: the world goes on without that module.
     WStrCopy(s->m_ErrorText, kMissingDevice[row]);
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load warning! %s\n", s->m_ErrorText);
     ReleaseModule(row, module);
   }
+  return eOK;
+}
 
+Result CWorld::InitRenderStates() {
+  SharedInfos* s = m_pSharedInfos;
   if (Failed(m_p3DEngine->FogingInit())) {
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! m_p3DEngine->FogingInit failed !!!\n");
     return eFailed;
@@ -259,21 +306,23 @@ Result CWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullsc
     WriteLog(s->m_LogPath, 0, u"# CWorld::Load failed! m_p3DEngine->LightingInit failed !!!\n");
     return eFailed;
   }
-
-  C3DView* view = m_p3DEngine->GetView();
-  if (view) {
-    if (s->m_pWorldParam && s->m_pWorldParam->ReadBool(u"GAMMA_CORRECTION", u"GAMMA_CORRECTION_ENABLE", false))
-      view->SetGamma();
-    SetIdentity(s->m_matOrthoView);
-    view->RecomputeViewMatrix();
-    view->SetOrientationAngle(static_cast<i32>(s->m_Orientation));
-    view->SetViewport(0, 0, static_cast<i32>(std::floor(s->m_VirtualWidth * s->m_ScreenRatio[0])),
-                      static_cast<i32>(std::floor(s->m_VirtualHeight * s->m_ScreenRatio[1])));
-  } else {
-    SetIdentity(s->m_matOrthoView);
-  }
-  RandomSeed(s, 0);
   return eOK;
+}
+
+// Gamma when the [WORLD] text asks for it, the view matrix, the orientation
+// and a viewport of the real size.
+void CWorld::SetUpView() {
+  SharedInfos* s = m_pSharedInfos;
+  C3DView* view = m_p3DEngine->GetView();
+  if (view && s->m_pWorldParam &&
+      s->m_pWorldParam->ReadBool(u"GAMMA_CORRECTION", u"GAMMA_CORRECTION_ENABLE", false))
+    view->SetGamma();
+  SetIdentity(s->m_matOrthoView);
+  if (!view) return;
+  view->RecomputeViewMatrix();
+  view->SetOrientationAngle(static_cast<i32>(s->m_Orientation));
+  view->SetViewport(0, 0, static_cast<i32>(std::floor(s->m_VirtualWidth * s->m_ScreenRatio[0])),
+                    static_cast<i32>(std::floor(s->m_VirtualHeight * s->m_ScreenRatio[1])));
 }
 
 void CWorld::ReleaseModule(int row, CPlatformModule* module) {

@@ -54,7 +54,21 @@ class CWorld : public CWorldModules {
 
  private:
   SharedInfos m_Shared{};  // the block m_pSharedInfos points at, zero-filled
+
+  // The steps of Load, in order.
+  void StoreDisplaySettings(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullscreen, u8 resizable,
+                            u8 vsync, u32 orientation);
+  Result CreateRenderer();
+  Result CreateOptionalModules();
+  Result StartMathAndTimer();
+  void ResetMatrices();
   void ReadRenderSettings();
+  Result LoadModules(HWND window);
+  Result InitRenderStates();
+  void SetUpView();
+
+  // The audio, input or network module installed for a row, or null.
+  CPlatformModule* OptionalModule(int row) const;
   // Release, then the registered destroy callback; the member is cleared.
   void ReleaseModule(int row, CPlatformModule* module);
 };

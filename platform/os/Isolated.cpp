@@ -28,7 +28,7 @@ bool OsWriteAll(int output, const void* data, size_t size) {
 }
 
 OsIsolatedResult OsRunIsolated(OsIsolatedWork work, void* context, uint64_t limit, int64_t allowedMs,
-                               std::vector<uint8_t>& answer) {
+                               OsIsolatedSink sink, void* sinkContext) {
   const OsIsolatedResult failed{eIsolatedFailed, -1};
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return failed;
@@ -48,7 +48,8 @@ OsIsolatedResult OsRunIsolated(OsIsolatedWork work, void* context, uint64_t limi
     _exit(work(context, fds[1]));
   }
   close(fds[1]);
-  bool complete = false, overflow = false;
+  bool complete = false, overflow = false, refused = false;
+  uint64_t received = 0;
   const int64_t deadline = NowMs() + allowedMs;
   uint8_t chunk[65536];
   for (;;) {
@@ -65,11 +66,15 @@ OsIsolatedResult OsRunIsolated(OsIsolatedWork work, void* context, uint64_t limi
       complete = true;
       break;
     }
-    if (answer.size() + static_cast<size_t>(n) > limit) {
+    if (received + static_cast<uint64_t>(n) > limit) {
       overflow = true;
       break;
     }
-    answer.insert(answer.end(), chunk, chunk + n);
+    received += static_cast<uint64_t>(n);
+    if (!sink(sinkContext, chunk, static_cast<size_t>(n))) {
+      refused = true;
+      break;
+    }
   }
   close(fds[0]);
   if (!complete) kill(child, SIGKILL);
@@ -78,6 +83,7 @@ OsIsolatedResult OsRunIsolated(OsIsolatedWork work, void* context, uint64_t limi
   do {
     waited = waitpid(child, &status, 0);
   } while (waited < 0 && errno == EINTR);
+  if (refused) return {eIsolatedRefused, -1};
   // Without the child's own word that it finished, its bytes count for nothing.
   if (waited != child || overflow || !complete || !WIFEXITED(status)) return failed;
   return {eIsolatedDone, WEXITSTATUS(status)};

@@ -6,16 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // What the child runs: writes its answer with OsWriteAll to output and
 // returns its exit code (0 for success). Standard output and error are
 // silenced in the child.
 using OsIsolatedWork = int (*)(void* context, int output);
+// Takes each piece of the answer as it arrives; false when it cannot keep
+// it (no memory), which stops the child.
+using OsIsolatedSink = bool (*)(void* sinkContext, const uint8_t* data, size_t size);
 
 enum OsIsolatedStatus {
   eIsolatedDone,       // the child exited; exitCode holds its code
   eIsolatedFailed,     // no child could be started, it crashed, stalled or said too much
+  eIsolatedRefused,    // the sink could not keep the answer
 };
 
 struct OsIsolatedResult {
@@ -23,8 +26,8 @@ struct OsIsolatedResult {
   int exitCode;
 };
 
-// Collects at most limit bytes within allowedMs milliseconds.
+// Hands at most limit bytes to the sink within allowedMs milliseconds.
 OsIsolatedResult OsRunIsolated(OsIsolatedWork work, void* context, uint64_t limit, int64_t allowedMs,
-                               std::vector<uint8_t>& answer);
+                               OsIsolatedSink sink, void* sinkContext);
 // Writes all bytes to a pipe; false when the pipe refused them.
 bool OsWriteAll(int output, const void* data, size_t size);

@@ -16,6 +16,10 @@ enum : LONG { DISP_CHANGE_SUCCESSFUL = 0, DISP_CHANGE_FAILED = -1, DISP_CHANGE_B
 inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
 inline constexpr DWORD ENUM_REGISTRY_SETTINGS = static_cast<DWORD>(-2);
 
+// What a program built for Windows puts in dmSize: the size of the full
+// Windows structure. The layer reads only the fields below, whatever it says.
+inline constexpr WORD kDevModeSizeWin32 = 212;
+
 // The fields of a display mode that the engine sets or reads.
 struct DEVMODEW {
   char16_t dmDeviceName[32];

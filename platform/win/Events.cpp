@@ -27,20 +27,11 @@ WORD MouseKeys() {
   return keys;
 }
 
-HWND TopLevelOf(HWND hwnd) {
-  WinWindow* w = WinLive(hwnd);
-  while (w && w->parent) {
-    hwnd = w->parent;
-    w = WinLive(hwnd);
-  }
-  return w ? hwnd : nullptr;
-}
-
 // Keys go to the focus window when it belongs to the event's window.
 HWND KeyTarget(unsigned int windowId) {
   WinState& g = WinGlobal();
   HWND window = WinWindowFromSdlId(windowId);
-  if (window && WinLive(g.focus) && TopLevelOf(g.focus) == window) return g.focus;
+  if (window && WinLive(g.focus) && WinTopLevelOf(g.focus) == window) return g.focus;
   if (window) return window;
   if (WinLive(g.focus)) return g.focus;
   return WinLive(g.active) ? g.active : nullptr;
@@ -140,7 +131,7 @@ void Wheel(const SDL_MouseWheelEvent& e) {
   HWND window = WinWindowFromSdlId(e.windowID);
   WinWindow* source = WinLive(window);
   if (source) g.cursor = {source->x + e.mouseX, source->y + e.mouseY};
-  HWND target = WinLive(g.focus) && (!window || TopLevelOf(g.focus) == window) ? g.focus : window;
+  HWND target = WinLive(g.focus) && (!window || WinTopLevelOf(g.focus) == window) ? g.focus : window;
   if (!WinLive(target)) return;
   WinPost(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), WORD(static_cast<SHORT>(delta))),
           PackPoint(g.cursor.x, g.cursor.y));

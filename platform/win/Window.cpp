@@ -61,15 +61,6 @@ void SetVisible(WinWindow* w, bool visible) {
   WinCallProc(w, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
 }
 
-HWND TopLevelOf(HWND hwnd) {
-  WinWindow* w = WinLive(hwnd);
-  while (w && w->parent) {
-    hwnd = w->parent;
-    w = WinLive(hwnd);
-  }
-  return w ? hwnd : nullptr;
-}
-
 void DestroyLocal(HWND hwnd) {
   WinState& g = WinGlobal();
   WinWindow* w = WinLive(hwnd);
@@ -111,6 +102,15 @@ WinWindow* WinLive(HWND hwnd) {
 }
 
 bool WinIsTopLevel(const WinWindow* window) { return window && !window->parent; }
+
+HWND WinTopLevelOf(HWND hwnd) {
+  WinWindow* w = WinLive(hwnd);
+  while (w && w->parent) {
+    hwnd = w->parent;
+    w = WinLive(hwnd);
+  }
+  return w ? hwnd : nullptr;
+}
 
 LRESULT WinCallProc(WinWindow* window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window || !window->alive || !window->proc) return 0;
@@ -472,7 +472,7 @@ void WinActivate(HWND hwnd) {
   if (WinWindow* o = WinLive(old)) {
     WinCallProc(o, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o->minimized ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
     if (!hwnd) WinCallProc(o, WM_ACTIVATEAPP, FALSE, 0);
-    if (g.focus && TopLevelOf(g.focus) == old) SetFocus(nullptr);
+    if (g.focus && WinTopLevelOf(g.focus) == old) SetFocus(nullptr);
   }
   if (next && g.active == hwnd && WinLive(hwnd)) {
     if (!old) WinCallProc(next, WM_ACTIVATEAPP, TRUE, 0);
@@ -485,7 +485,7 @@ HWND SetFocus(HWND hwnd) {
   const HWND before = g.focus;
   if (hwnd && !WinLive(hwnd)) return nullptr;
   if (hwnd) {
-    const HWND top = TopLevelOf(hwnd);
+    const HWND top = WinTopLevelOf(hwnd);
     if (g.active != top) WinActivate(top);
   }
   const HWND old = g.focus;
@@ -500,7 +500,7 @@ HWND SetFocus(HWND hwnd) {
 BOOL SetForegroundWindow(HWND hwnd) {
   for (const auto& w : WinGlobal().windows)
     if (w.get() == hwnd && w->alive && w->remote) return WinInstanceSend(w.get(), 'F', 0) ? TRUE : FALSE;
-  const HWND top = TopLevelOf(hwnd);
+  const HWND top = WinTopLevelOf(hwnd);
   WinWindow* w = WinLive(top);
   if (!w) return FALSE;
   if (w->sdl) SDL_RaiseWindow(w->sdl);

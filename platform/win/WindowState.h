@@ -77,6 +77,8 @@ WinState& WinGlobal();
 // The window when it exists in this process (not another instance's).
 WinWindow* WinLive(HWND hwnd);
 bool WinIsTopLevel(const WinWindow* window);
+// The top-level window a live window belongs to (itself when it is one).
+HWND WinTopLevelOf(HWND hwnd);
 LRESULT WinCallProc(WinWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
 void WinPost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 uint64_t WinNowMs();

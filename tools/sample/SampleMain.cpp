@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(work, ec);
 
   SharedInfos* shared = new (std::nothrow) SharedInfos();
-  if (!shared) return 1;
+  if (!shared) {
+    std::fprintf(stderr, "tracer-sample-data: out of memory\n");
+    return 1;
+  }
   CPackWriter pack;
   const std::filesystem::path archive = folder / "Tracer_full_Win32.pak";
   SampleContext ctx{folder, work, &pack, shared};

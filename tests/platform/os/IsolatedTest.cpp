@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,12 +22,19 @@ int Stall(void*, int) {
 }
 int ExitSeven(void*, int) { return 7; }
 
+bool Keep(void* answer, const uint8_t* data, size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(answer);
+  bytes->insert(bytes->end(), data, data + size);
+  return true;
+}
+bool Refuse(void*, const uint8_t*, size_t) { return false; }
+
 }  // namespace
 
 TEST(Isolated, OnlyAFinishedChildsAnswerCounts) {
   std::string text(100000, 'x');
   std::vector<uint8_t> answer;
-  OsIsolatedResult r = OsRunIsolated(Answer, &text, 1 << 20, 5000, answer);
+  OsIsolatedResult r = OsRunIsolated(Answer, &text, 1 << 20, 5000, Keep, &answer);
   EXPECT_EQ(r.status, eIsolatedDone);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(answer.size(), text.size());
@@ -44,8 +52,12 @@ TEST(Isolated, OnlyAFinishedChildsAnswerCounts) {
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes;
-    r = OsRunIsolated(c.work, &text, c.limit, 300, bytes);
+    r = OsRunIsolated(c.work, &text, c.limit, 300, Keep, &bytes);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.exitCode, c.exitCode);
   }
+
+  // An answer the parent cannot keep stops the child and says so.
+  r = OsRunIsolated(Answer, &text, 1 << 20, 5000, Refuse, nullptr);
+  EXPECT_EQ(r.status, eIsolatedRefused);
 }

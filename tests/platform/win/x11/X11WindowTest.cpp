@@ -59,7 +59,7 @@ TEST_F(XvfbTest, TheScreenAndItsModeComeFromTheDisplay) {
 
 DEVMODEW Mode(DWORD width, DWORD height, DWORD bits) {
   DEVMODEW mode{};
-  mode.dmSize = 212;
+  mode.dmSize = kDevModeSizeWin32;
   mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
   mode.dmPelsWidth = width;
   mode.dmPelsHeight = height;

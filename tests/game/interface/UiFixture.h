@@ -101,21 +101,29 @@ class CHostWorld : public CTestWorld, public CUiHostB {
   std::vector<DrawnText> m_Texts;
 };
 
-// A PNG of one colour (0xAARRGGBB; red and blue equal where the channel
-// order must not matter).
-inline std::string SolidPng(const TempFolder& tmp, SharedInfos* shared, u16 width, u16 height, u32 argb) {
+// A PNG whose pixel (x, y) has the colour argb(x, y), 0xAARRGGBB; keep red
+// and blue equal where the channel order must not matter.
+template <typename Colour>
+std::string PicturePng(const TempFolder& tmp, SharedInfos* shared, u16 width, u16 height, Colour argb) {
   std::vector<u8> pixels;
-  for (u32 i = 0; i < u32{width} * height; ++i) {
-    pixels.push_back(static_cast<u8>(argb >> 16));
-    pixels.push_back(static_cast<u8>(argb >> 8));
-    pixels.push_back(static_cast<u8>(argb));
-    pixels.push_back(static_cast<u8>(argb >> 24));
+  for (u32 y = 0; y < height; ++y) {
+    for (u32 x = 0; x < width; ++x) {
+      const u32 c = argb(x, y);
+      pixels.push_back(static_cast<u8>(c >> 16));
+      pixels.push_back(static_cast<u8>(c >> 8));
+      pixels.push_back(static_cast<u8>(c));
+      pixels.push_back(static_cast<u8>(c >> 24));
+    }
   }
   C3DTextureRaw raw(shared);
   raw.CreateCopy(width, height, 32, pixels.data());
   raw.SaveToPng(tmp.WideFile("picture.png").c_str());
   raw.Release();
   return tmp.Read("picture.png");
+}
+
+inline std::string SolidPng(const TempFolder& tmp, SharedInfos* shared, u16 width, u16 height, u32 argb) {
+  return PicturePng(tmp, shared, width, height, [argb](u32, u32) { return argb; });
 }
 
 // The pictures the built-in main text names for the hints, stars and effects.

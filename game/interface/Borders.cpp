@@ -26,8 +26,9 @@ Result CBorders::Load() {
   C3DEngine* engine = Get3DEngine(s);
   m_pMesh = engine ? engine->CreateObject(kBorderCreation, kBorderRender) : nullptr;
   if (!m_pMesh || Failed(m_pMesh->Create(1, kBorderVertices, kBorderVertices))) return eFailed;
-  const CVector2 size = UiHostOf(s).GetReferenceSize();
-  const f32 w = size.x, h = size.y, dw = kOuterReach * w, dh = kOuterReach * h;
+  f32 w = 0, h = 0;
+  UiHostOf(s).GetReferenceSize(&w, &h);
+  const f32 dw = kOuterReach * w, dh = kOuterReach * h;
   // Inner and outer corners in turn, clockwise from the top left and back to it.
   const CVector2 corners[kBorderVertices] = {{0, 0}, {-dw, -dh}, {w, 0},  {w + dw, -dh}, {w, h},
                                              {w + dw, h + dh},   {0, h}, {-dw, h + dh}, {0, 0}, {-dw, -dh}};

@@ -32,8 +32,9 @@ f32 FrameFactor(const SharedInfos* s) { return static_cast<f32>(s->m_FrameFactor
 CFlashlight::CFlashlight(SharedInfos* shared) : CComponentBase(shared) {}
 
 CVector3 CFlashlight::BackgroundCentre() const {
-  const CVector2 size = UiHostOf(m_pSharedInfos).GetReferenceSize();
-  return {size.x / 2, size.y / 2, 0.0f};
+  f32 w = 0, h = 0;
+  UiHostOf(m_pSharedInfos).GetReferenceSize(&w, &h);
+  return {w / 2, h / 2, 0.0f};
 }
 
 Result CFlashlight::Load() {
@@ -48,8 +49,9 @@ Result CFlashlight::Load() {
 
   C3DEngine* engine = Get3DEngine(s);
   if (!engine) return eFailed;
-  const CVector2 reference = UiHostOf(s).GetReferenceSize();
-  const f32 r = kFrameReach * reference.x / 2, q = kFrameReach * reference.y / 2;
+  f32 referenceWidth = 0, referenceHeight = 0;
+  UiHostOf(s).GetReferenceSize(&referenceWidth, &referenceHeight);
+  const f32 r = kFrameReach * referenceWidth / 2, q = kFrameReach * referenceHeight / 2;
   m_pLightMesh = engine->CreateObject(kLightCreation, kLightRender);
   if (!m_pLightMesh || Failed(m_pLightMesh->Create(2, kLightVertices, kLightVertices))) return eFailed;
   m_pLightMesh->Lock();
@@ -140,7 +142,7 @@ void CFlashlight::Render() {
 }
 
 bool CFlashlight::InPlayArea(f32 x, f32 y) const {
-  const CUiHostB& host = UiHostOf(m_pSharedInfos);
+  CUiHostB& host = UiHostOf(m_pSharedInfos);
   return x >= host.GetMenubarWidth() && y <= m_pSharedInfos->m_VirtualHeight - host.GetToolbarBandHeight();
 }
 

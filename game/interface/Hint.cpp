@@ -278,12 +278,13 @@ void CHint::UpdatePointer() {
   if (m_PointerRotation < 0.0f) m_PointerRotation += kTwoPi;
 
   if (!m_pPointerMesh) return;
-  const CUiHostB& host = UiHostOf(m_pSharedInfos);
-  const CVector3 parallax = host.GetParallax();
+  CUiHostB& host = UiHostOf(m_pSharedInfos);
+  f32 px = 0, py = 0;
+  host.GetParallax(&px, &py);
   C3DMath* math = m_pSharedInfos->m_pMath;
   CMatrix m = *host.GetSceneMatrix();
-  math->MatrixTranslate(&m, parallax.x * m_PointerParallax[0] + m_PointerPosition.x,
-                        parallax.y * m_PointerParallax[1] + m_PointerPosition.y, 0.0f);
+  math->MatrixTranslate(&m, px * m_PointerParallax[0] + m_PointerPosition.x,
+                        py * m_PointerParallax[1] + m_PointerPosition.y, 0.0f);
   math->MatrixRotateZ(&m, m_PointerRotation);
   m_pPointerMesh->UseOwnMatrix();
   m_pPointerMesh->SetMatrix(&m);

@@ -7,16 +7,31 @@
 namespace {
 
 constexpr CMatrix kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-CUiHostB g_NeutralHost;  // holds no state: every answer is a constant
+
+// The answers of a world that is not a game world; it holds no state.
+class CNeutralUiHost : public CUiHostB {
+ public:
+  C3DEngine* GetEngine() override { return nullptr; }
+  void GetReferenceSize(f32* width, f32* height) override {
+    *width = 1024.0f;
+    *height = 768.0f;
+  }
+  void AddElementItems(u32) override {}
+  void GetParallax(f32* x, f32* y) override { *x = *y = 0.0f; }
+  const CMatrix* GetSceneMatrix() override { return &kIdentity; }
+  const CMatrix* GetOverlayMatrix() override { return &kIdentity; }
+  const char16_t* GetLanguageCode() override { return u"en"; }
+  bool IsDeveloperMode() override { return false; }
+  f32 GetMenubarWidth() override { return 0.0f; }
+  f32 GetToolbarBandHeight() override { return 0.0f; }
+  void OnHintCharged() override {}
+  void DrawText(const f32[3], ColorARGB, const f32[2], u16, const char16_t*) override {}
+};
+
+CNeutralUiHost g_NeutralHost;
 const CParamStatic g_EmptyParam(nullptr, 0);
 
 }  // namespace
-
-const CMatrix* CUiHostB::GetSceneMatrix() const { return &kIdentity; }
-
-CVector3 CUiHostB::GetParallax() const { return {0.0f, 0.0f, 0.0f}; }
-
-CVector2 CUiHostB::GetReferenceSize() const { return {1024.0f, 768.0f}; }
 
 CUiHostB& UiHostOf(const SharedInfos* shared) {
   CUiHostB* host = shared ? dynamic_cast<CUiHostB*>(shared->m_pWorld) : nullptr;

@@ -1,12 +1,14 @@
-// What the hints, stars and effects ask of the game world: the scene
-// camera, the parallax, the design size of a scene picture, the developer
-// switch, the room the menubar and the toolbar band take, the current
-// level's hint callback and the world's text drawing. The game world
-// implements it beside CManagedWorld; a world that does not gets the
-// neutral answers of this base (identity camera, no parallax, the 1024 x
-// 768 design size, nothing hidden, nothing drawn).
+// CUiHostB: what the hints, stars and effects ask of the game world beyond
+// what every world element asks (CElementHost: the design size of a scene
+// picture, the parallax, the scene camera): the developer switch, the room
+// the menubar and the toolbar band take, the current level's hint callback
+// and the world's text drawing. The game world implements it beside
+// CManagedWorld; the components find it through SharedInfos::m_pWorld, and
+// a world without one gets neutral answers (identity camera, no parallax,
+// the 1024 x 768 design size, nothing hidden, nothing drawn).
 #pragma once
 
+#include "engine/3d/ElementHost.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Types.h"
 
@@ -14,20 +16,16 @@ struct SharedInfos;
 class CManagedWorld;
 class CParam;
 
-class CUiHostB {
+class CUiHostB : public CElementHost {
  public:
-  virtual ~CUiHostB() = default;
-
-  virtual const CMatrix* GetSceneMatrix() const;   // the scene camera's matrix
-  virtual CVector3 GetParallax() const;            // tilt or drag parallax, each component -1 to 1
-  virtual CVector2 GetReferenceSize() const;       // design size of a scene picture
-  virtual bool IsDeveloperMode() const { return false; }
-  virtual f32 GetMenubarWidth() const { return 0.0f; }       // 0 while the current level hides the menubar
-  virtual f32 GetToolbarBandHeight() const { return 0.0f; }  // 0 while the current level hides the toolbar
+  virtual bool IsDeveloperMode() = 0;
+  virtual f32 GetMenubarWidth() = 0;       // 0 while the current level hides the menubar
+  virtual f32 GetToolbarBandHeight() = 0;  // 0 while the current level hides the toolbar
   // The gauge is full: the current level may react (every frame it stays full).
-  virtual void OnHintCharged() {}
+  virtual void OnHintCharged() = 0;
   // The world's text drawing, as a text container calls it.
-  virtual void DrawText(const f32[3], ColorARGB, const f32[2], u16, const char16_t*) {}
+  virtual void DrawText(const f32 position[3], ColorARGB color, const f32 scale[2], u16 style,
+                        const char16_t* text) = 0;
 };
 
 // The world's host, or the neutral one when the world has none.

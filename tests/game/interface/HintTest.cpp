@@ -297,7 +297,7 @@ TEST_F(HintTest, PointerFollowsTheSceneAndTheParallaxAndTurns) {
   world.m_Scene.m[0] = world.m_Scene.m[5] = 2.0f;  // the scene at zoom 2, moved by (10, 20)
   world.m_Scene.m[12] = 10;
   world.m_Scene.m[13] = 20;
-  world.m_Parallax = {0.5f, -0.25f, 0};
+  world.m_Parallax = {0.5f, -0.25f};
   const CVector3 at{100, 50, 0};
   hint.ShowPointer(&at, 8, 4, false);
   const CMatrix& m = *hint.m_pPointerMesh->GetMatrix();

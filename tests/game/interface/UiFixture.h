@@ -80,12 +80,22 @@ struct DrawnText {
 
 class CHostWorld : public CTestWorld, public CUiHostB {
  public:
-  const CMatrix* GetSceneMatrix() const override { return &m_Scene; }
-  CVector3 GetParallax() const override { return m_Parallax; }
-  CVector2 GetReferenceSize() const override { return m_ReferenceSize; }
-  bool IsDeveloperMode() const override { return m_bDeveloper; }
-  f32 GetMenubarWidth() const override { return m_MenubarWidth; }
-  f32 GetToolbarBandHeight() const override { return m_BandHeight; }
+  C3DEngine* GetEngine() override { return m_p3DEngine; }
+  void GetReferenceSize(f32* width, f32* height) override {
+    *width = m_ReferenceSize.x;
+    *height = m_ReferenceSize.y;
+  }
+  void AddElementItems(u32) override {}
+  void GetParallax(f32* x, f32* y) override {
+    *x = m_Parallax.x;
+    *y = m_Parallax.y;
+  }
+  const CMatrix* GetSceneMatrix() override { return &m_Scene; }
+  const CMatrix* GetOverlayMatrix() override { return &m_Scene; }
+  const char16_t* GetLanguageCode() override { return u"en"; }
+  bool IsDeveloperMode() override { return m_bDeveloper; }
+  f32 GetMenubarWidth() override { return m_MenubarWidth; }
+  f32 GetToolbarBandHeight() override { return m_BandHeight; }
   void OnHintCharged() override { ++m_HintCharged; }
   void DrawText(const f32 position[3], ColorARGB color, const f32 scale[2], u16 style,
                 const char16_t* text) override {
@@ -93,7 +103,7 @@ class CHostWorld : public CTestWorld, public CUiHostB {
   }
 
   CMatrix m_Scene = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  CVector3 m_Parallax = {0, 0, 0};
+  CVector2 m_Parallax = {0, 0};
   CVector2 m_ReferenceSize = {1024, 768};
   bool m_bDeveloper = false;
   f32 m_MenubarWidth = 0, m_BandHeight = 0;

@@ -21,6 +21,7 @@
 #include "game/interface/UiHostB.h"
 #include "game/interface/UiMeshB.h"
 #include "game/interface/UiServicesB.h"
+#include "game/interface/UiStreamB.h"
 
 namespace {
 
@@ -52,11 +53,8 @@ bool StrictlyInside(const f32 point[2], const CVector3& centre, f32 half) {
 CHint::CHint(SharedInfos* shared) : CComponentBase(shared) {}
 
 Result CHint::ReadRaw(CDataStream* stream) {
-  u8 bytes[4];
-  if (!stream || !stream->Read(bytes, 1, 4)) return eFailed;
-  CByteReader reader(bytes, sizeof bytes, false);
-  u32 index = 0;
-  reader.U32(&index);
+  i32 index = 0;
+  if (!ReadRawI32(stream, &index)) return eFailed;
   m_SoundIndex = static_cast<u16>(index);
   return eOK;
 }

@@ -3,14 +3,13 @@
 #include <numbers>
 
 #include "engine/3d/AutoLoad.h"
-#include "engine/3d/ByteReader.h"
-#include "engine/core/DataStream.h"
 #include "engine/core/Param.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WorldModules.h"
 #include "game/interface/UiHostB.h"
 #include "game/interface/UiMeshB.h"
 #include "game/interface/UiServicesB.h"
+#include "game/interface/UiStreamB.h"
 
 namespace {
 
@@ -22,15 +21,7 @@ constexpr QuadUV kStarUV = {{{0.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 1.0f}, {0.5f, 1.
 
 CStars::CStars(SharedInfos* shared) : CComponentBase(shared) {}
 
-Result CStars::ReadRaw(CDataStream* stream) {
-  u8 bytes[4];
-  if (!stream || !stream->Read(bytes, 1, 4)) return eFailed;
-  CByteReader reader(bytes, sizeof bytes, false);
-  u32 index = 0;
-  reader.U32(&index);
-  m_SoundIndex = static_cast<i32>(index);
-  return eOK;
-}
+Result CStars::ReadRaw(CDataStream* stream) { return ReadRawI32(stream, &m_SoundIndex) ? eOK : eFailed; }
 
 Result CStars::Load() {
   SharedInfos* s = m_pSharedInfos;

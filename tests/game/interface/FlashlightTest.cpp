@@ -18,6 +18,15 @@ struct FlashlightTest : UiFixture {
     for (int i = 0; i < n; ++i) light.Update();
   }
   u32 CoverAlpha() const { return light.m_pCoverMesh->GetColor() >> 24; }
+  // Frames run until the state changes (at most 1000).
+  int FramesIn(u32 state) {
+    int n = 0;
+    while (light.m_State == state && n < 1000) {
+      light.Update();
+      ++n;
+    }
+    return n;
+  }
 };
 
 TEST_F(FlashlightTest, LoadBuildsTheFrameTheLightAndTheCover) {
@@ -85,19 +94,9 @@ TEST_F(FlashlightTest, PressLightsUpHoldKeepsItAndTimeTakesItAway) {
   EXPECT_FLOAT_EQ(light.m_Countdown, 1.0f);
 
   s->m_MouseDown[0] = 0;
-  int lit = 0;
-  while (light.m_State == eFlashlightLit && lit < 1000) {
-    light.Update();
-    ++lit;
-  }
-  EXPECT_NEAR(lit, 150, 1);
+  EXPECT_NEAR(FramesIn(eFlashlightLit), 150, 1);
   EXPECT_EQ(light.m_State, eFlashlightGoingOut);
-  int goingOut = 0;
-  while (light.m_State == eFlashlightGoingOut && goingOut < 1000) {
-    light.Update();
-    ++goingOut;
-  }
-  EXPECT_NEAR(goingOut, 100, 1);
+  EXPECT_NEAR(FramesIn(eFlashlightGoingOut), 100, 1);
   EXPECT_EQ(light.m_State, eFlashlightOff);
   Frames(1);
   EXPECT_EQ(CoverAlpha(), 255u);

@@ -18,6 +18,7 @@ constexpr f32 kOuterReach = 0.25f;   // the outer edge lies this share of the pi
 CBorders::CBorders(SharedInfos* shared) : CComponentBase(shared) {}
 
 Result CBorders::Load() {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const CParam& main = MainParamOf(s);
   const ColorARGB color = MakeARGB(0xFF, main.ReadInt(u"BORDER", u"BORDER_COLOR_R", 255),

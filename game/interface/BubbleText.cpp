@@ -42,6 +42,7 @@ CBubbleText::CBubbleText(SharedInfos* shared) : CComponentBase(shared) {}
 CBubbleText::~CBubbleText() { delete m_pFrame; }
 
 Result CBubbleText::Load() {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const CParam& main = MainParamOf(s);
   m_Border = main.ReadFloat(u"BUBBLE_TEXT", u"BUUBLE_BORDER", 32.0f);

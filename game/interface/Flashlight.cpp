@@ -38,6 +38,7 @@ CVector3 CFlashlight::BackgroundCentre() const {
 }
 
 Result CFlashlight::Load() {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const CParam& main = MainParamOf(s);
   const f32 w = static_cast<f32>(main.ReadInt(u"FLASHLIGHT", u"FLASHLIGHT_SIZE_WIDTH", 128));

@@ -60,6 +60,7 @@ Result CHint::ReadRaw(CDataStream* stream) {
 }
 
 Result CHint::Load() {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const CParam& external = ExternalParamOf(s);
   const CParam& main = MainParamOf(s);
@@ -237,6 +238,7 @@ void CHint::ShowPointer(const CVector3* position, f32 parallaxX, f32 parallaxY, 
   m_PointerState = eHintPointerFadingIn;
   m_PointerProgress = 0;
   m_Clock = 0;
+  // The sounds manager plays nothing at a sound volume of 0.
   const CWorldModules* modules = m_pSharedInfos->m_pWorld;
   if (modules && modules->m_pAudioEngine && m_SoundIndex != 0xFFFF)
     ServicePlaySound(m_pSharedInfos, m_SoundIndex);

@@ -24,6 +24,7 @@ CStars::CStars(SharedInfos* shared) : CComponentBase(shared) {}
 Result CStars::ReadRaw(CDataStream* stream) { return ReadRawI32(stream, &m_SoundIndex) ? eOK : eFailed; }
 
 Result CStars::Load() {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const f32 width = ExternalParamOf(s).ReadFloat(u"HINT", u"STARS_WIDTH", 32.0f);
   m_HalfWidth = width / 2;

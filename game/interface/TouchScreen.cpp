@@ -17,6 +17,7 @@ constexpr f32 kFadePerTick = 0.075f;
 CTouchScreen::CTouchScreen(SharedInfos* shared) : CComponentBase(shared) {}
 
 Result CTouchScreen::Load(f32 halfWidth, ColorARGB argb, const char16_t* section, const char16_t* key) {
+  Unload();  // a second load replaces what the first made
   SharedInfos* s = m_pSharedInfos;
   const f32 a = halfWidth;
   m_pMesh = CreateQuadMesh(s, kSpotCreation, kSpotRender, -a, -a, a, a, 0xFFFFFFFFu, kQuadUVTurned);

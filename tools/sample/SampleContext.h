@@ -21,11 +21,12 @@ struct SampleContext {
   SharedInfos* m_pSharedInfos;     // for the engine's own writers (PNG)
 };
 
-// Writes a 32-bit picture (bottom row first, BGRA bytes as the engine keeps
-// them) as PNG and stores it in the archive under name.
+// Writes a 32-bit picture (top row first, RGBA bytes: the order the PNG
+// writer takes) as PNG and stores it in the archive under name.
 Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels);
 // Stores bytes in the archive under name.
 Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes);
 
 // The writers, one per area.
 Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture
+Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos

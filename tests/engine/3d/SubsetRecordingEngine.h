@@ -76,9 +76,9 @@ struct SubsetRecordingWorld {
 inline std::string PlainPng(SharedInfos* shared, u16 width, u16 height, u32 argb) {
   std::vector<u8> px;
   for (u32 i = 0; i < static_cast<u32>(width) * height; ++i) {
-    px.push_back(static_cast<u8>(argb));        // blue
-    px.push_back(static_cast<u8>(argb >> 8));   // green
     px.push_back(static_cast<u8>(argb >> 16));  // red
+    px.push_back(static_cast<u8>(argb >> 8));   // green
+    px.push_back(static_cast<u8>(argb));        // blue
     px.push_back(static_cast<u8>(argb >> 24));  // alpha
   }
   TempFolder tmp;

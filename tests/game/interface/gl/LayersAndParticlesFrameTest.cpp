@@ -23,13 +23,14 @@ namespace {
 constexpr u32 kTop = 0x0000C0, kBottom = 0xC00000;  // the picture's halves
 constexpr u32 kSpark = 0x40FF40;                    // the star texture
 
-// A picture of two bands, top over bottom, 32-bit and opaque.
+// A picture file of two bands, top over bottom, 32-bit and opaque (the
+// writer takes RGBA rows, the file's top row first).
 std::string TwoBandPng(SharedInfos* shared, u32 top, u32 bottom) {
   constexpr u16 kSide = 16;
   std::vector<u8> px;
-  for (u32 row = 0; row < kSide; ++row) {  // bottom row first
-    const u32 c = row < kSide / 2 ? bottom : top;
-    for (u32 x = 0; x < kSide; ++x) px.insert(px.end(), {u8(c), u8(c >> 8), u8(c >> 16), 0xFF});
+  for (u32 row = 0; row < kSide; ++row) {
+    const u32 c = row < kSide / 2 ? top : bottom;
+    for (u32 x = 0; x < kSide; ++x) px.insert(px.end(), {u8(c >> 16), u8(c >> 8), u8(c), 0xFF});
   }
   TempFolder tmp;
   C3DTextureRaw raw(shared);

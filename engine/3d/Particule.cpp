@@ -47,8 +47,9 @@ void CParticule::SetPosition(const CVector3* position) {
 }
 
 Result CParticule::InitSprite(const CVector3* position, u32 textureIndex, u32 quad, u32 fadeMode, f32 life,
-                              ColorARGB color, const CMatrix* matrix) {
+                              ColorARGB color, const CMatrix* matrix, f32* startAngle) {
   if (!position || textureIndex >= kParticuleTextures || quad >= kParticuleQuads) return eFailed;
+  if (startAngle) *startAngle = static_cast<f32>(RandomNext(m_pSharedInfos) * (2.0 * std::numbers::pi / kTwoPow32));
   m_Position = *position;
   m_TextureIndex = textureIndex;
   m_Quad = quad;
@@ -68,10 +69,6 @@ f32 CParticule::Progress() const {
   if (!(m_TotalLife > 0.0f)) return 1.0f;
   const f32 t = (m_TotalLife - m_Life) / m_TotalLife;
   return t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-}
-
-f32 CParticule::RandomAngle() const {
-  return static_cast<f32>(RandomNext(m_pSharedInfos) * (2.0 * std::numbers::pi / kTwoPow32));
 }
 
 void CParticule::RenderSprite(f32 angle, f32 scale, f32 alpha) const {
@@ -100,9 +97,7 @@ CParticuleFirework::CParticuleFirework(SharedInfos* shared, CParticulesBase* man
 
 Result CParticuleFirework::Init(const CVector3* position, u32 textureIndex, u32 quad, u32 fadeMode, f32 life,
                                 ColorARGB color, const CMatrix* matrix) {
-  if (Failed(InitSprite(position, textureIndex, quad, fadeMode, life, color, matrix))) return eFailed;
-  m_StartAngle = RandomAngle();
-  return eOK;
+  return InitSprite(position, textureIndex, quad, fadeMode, life, color, matrix, &m_StartAngle);
 }
 
 bool CParticuleFirework::Update(f32 dt) {
@@ -123,9 +118,7 @@ CParticuleStar::CParticuleStar(SharedInfos* shared, CParticulesBase* manager) : 
 
 Result CParticuleStar::Init(const CVector3* position, u32 textureIndex, u32 quad, u32 fadeMode, f32 life,
                             ColorARGB color, const CMatrix* matrix) {
-  if (Failed(InitSprite(position, textureIndex, quad, fadeMode, life, color, matrix))) return eFailed;
-  m_StartAngle = RandomAngle();
-  return eOK;
+  return InitSprite(position, textureIndex, quad, fadeMode, life, color, matrix, &m_StartAngle);
 }
 
 bool CParticuleStar::Update(f32 dt) {
@@ -146,7 +139,7 @@ CParticulePulse::CParticulePulse(SharedInfos* shared, CParticulesBase* manager) 
 
 Result CParticulePulse::Init(const CVector3* position, u32 textureIndex, u32 quad, u32 fadeMode, f32 period,
                              bool randomPhase, ColorARGB color, const CMatrix* matrix) {
-  if (Failed(InitSprite(position, textureIndex, quad, fadeMode, period, color, matrix))) return eFailed;
+  if (Failed(InitSprite(position, textureIndex, quad, fadeMode, period, color, matrix, nullptr))) return eFailed;
   m_Life = randomPhase ? static_cast<f32>(RandomNext(m_pSharedInfos) * (static_cast<f64>(period) / kTwoPow32)) : 0.0f;
   return eOK;
 }

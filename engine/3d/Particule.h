@@ -56,16 +56,15 @@ class CParticule : public CObjectBase {
   const CMatrix* m_pMatrix = nullptr;  // borrowed: drawn in this space when set
 
  protected:
-  // The common part of the atlas kinds' Init; eFailed for a texture index
-  // or quad the manager does not have.
+  // The common part of the atlas kinds' Init; a start angle, when asked
+  // for, is drawn at random. eFailed for a texture index or quad the
+  // manager does not have.
   Result InitSprite(const CVector3* position, u32 textureIndex, u32 quad, u32 fadeMode, f32 life, ColorARGB color,
-                    const CMatrix* matrix);
+                    const CMatrix* matrix, f32* startAngle);
   // Takes dt off the life; false when the particle is now dead.
   bool Age(f32 dt);
   // (total life - life) / total life, held to 0 to 1; 1 for a total of 0.
   f32 Progress() const;
-  // A draw of the random generator as an angle of 0 to 2 pi.
-  f32 RandomAngle() const;
   // Draws the particle's atlas quad turned by angle and scaled by scale.
   void RenderSprite(f32 angle, f32 scale, f32 alpha) const;
 };

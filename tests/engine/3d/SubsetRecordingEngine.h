@@ -72,19 +72,21 @@ struct SubsetRecordingWorld {
   SubsetRecordingWorld& operator=(const SubsetRecordingWorld&) = delete;
 };
 
-// The bytes of a PNG of width x height pixels of one 0xAARRGGBB colour.
-inline std::string PlainPng(SharedInfos* shared, u16 width, u16 height, u32 argb) {
-  std::vector<u8> px;
-  for (u32 i = 0; i < static_cast<u32>(width) * height; ++i) {
-    px.push_back(static_cast<u8>(argb >> 16));  // red
-    px.push_back(static_cast<u8>(argb >> 8));   // green
-    px.push_back(static_cast<u8>(argb));        // blue
-    px.push_back(static_cast<u8>(argb >> 24));  // alpha
-  }
+// The bytes of a PNG file from RGBA pixels, the file's top row first.
+inline std::string PngOf(SharedInfos* shared, u16 width, u16 height, const std::vector<u8>& rgba) {
   TempFolder tmp;
   C3DTextureRaw raw(shared);
-  raw.CreateCopy(width, height, 32, px.data());
+  raw.CreateCopy(width, height, 32, rgba.data());
   raw.SaveToPng(tmp.WideFile("p.png").c_str());
   raw.Release();
   return tmp.Read("p.png");
+}
+
+// The bytes of a PNG of width x height pixels of one 0xAARRGGBB colour.
+inline std::string PlainPng(SharedInfos* shared, u16 width, u16 height, u32 argb) {
+  std::vector<u8> px;
+  for (u32 i = 0; i < static_cast<u32>(width) * height; ++i)
+    px.insert(px.end(), {static_cast<u8>(argb >> 16), static_cast<u8>(argb >> 8), static_cast<u8>(argb),
+                         static_cast<u8>(argb >> 24)});
+  return PngOf(shared, width, height, px);
 }

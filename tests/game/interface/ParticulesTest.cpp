@@ -13,21 +13,10 @@
 #include "engine/core/Random.h"
 #include "tests/engine/3d/FontTestEngine.h"
 #include "tests/engine/3d/SubsetRecordingEngine.h"
+#include "tests/game/interface/ParticulesProbe.h"
 #include "tests/fixtures/TestWorld.h"
 
 namespace {
-
-// The particles of the manager, for looking at the sparks an effect made.
-class ProbeParticules : public CParticules {
- public:
-  using CParticules::CParticules;
-  std::vector<CParticuleSpark*> Sparks() {
-    std::vector<CParticuleSpark*> out;
-    for (uintptr_t v = m_listParticules.First(); v; v = m_listParticules.Next())
-      out.push_back(dynamic_cast<CParticuleSpark*>(reinterpret_cast<CParticule*>(v)));
-    return out;
-  }
-};
 
 // The three textures in an archive, the world's textures taken from it,
 // and a [PARTICULES] text of the test's choice.

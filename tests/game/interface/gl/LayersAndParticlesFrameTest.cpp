@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/3d/TextureRaw.h"
 #include "engine/core/Packer.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/core/Random.h"
@@ -16,6 +15,7 @@
 #include "game/interface/Particules.h"
 #include "tests/engine/3d/FontTestEngine.h"
 #include "tests/engine/3d/SubsetRecordingEngine.h"
+#include "tests/game/interface/ParticulesProbe.h"
 #include "tests/engine/modules/opengl/GLEngineFixture.h"
 
 namespace {
@@ -23,21 +23,15 @@ namespace {
 constexpr u32 kTop = 0x0000C0, kBottom = 0xC00000;  // the picture's halves
 constexpr u32 kSpark = 0x40FF40;                    // the star texture
 
-// A picture file of two bands, top over bottom, 32-bit and opaque (the
-// writer takes RGBA rows, the file's top row first).
+// A picture file of two bands, top over bottom, 32-bit and opaque.
 std::string TwoBandPng(SharedInfos* shared, u32 top, u32 bottom) {
   constexpr u16 kSide = 16;
   std::vector<u8> px;
-  for (u32 row = 0; row < kSide; ++row) {
+  for (u32 row = 0; row < kSide; ++row) {  // the file's top row first
     const u32 c = row < kSide / 2 ? top : bottom;
     for (u32 x = 0; x < kSide; ++x) px.insert(px.end(), {u8(c >> 16), u8(c >> 8), u8(c), 0xFF});
   }
-  TempFolder tmp;
-  C3DTextureRaw raw(shared);
-  raw.CreateCopy(kSide, kSide, 32, px.data());
-  raw.SaveToPng(tmp.WideFile("b.png").c_str());
-  raw.Release();
-  return tmp.Read("b.png");
+  return PngOf(shared, kSide, kSide, px);
 }
 
 // Each channel of under plus add scaled by alpha, held to 255: how an
@@ -50,17 +44,6 @@ u32 Additive(u32 under, u32 add, u32 alpha) {
   }
   return out;
 }
-
-class ProbeParticules : public CParticules {
- public:
-  using CParticules::CParticules;
-  std::vector<CParticuleSpark*> Sparks() {
-    std::vector<CParticuleSpark*> out;
-    for (uintptr_t v = m_listParticules.First(); v; v = m_listParticules.Next())
-      out.push_back(static_cast<CParticuleSpark*>(reinterpret_cast<CParticule*>(v)));
-    return out;
-  }
-};
 
 class LayersFrameTest : public GLEngineTest {
  protected:

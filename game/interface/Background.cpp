@@ -56,6 +56,11 @@ void Quad(C3DObject* mesh, u32 quad, f32 x, f32 y, f32 halfWidth, f32 halfHeight
 CBackground::CBackground(SharedInfos* shared) : CComponentBase(shared) {}
 
 Result CBackground::Load() {
+  // A second Load starts from nothing rather than losing the first one's meshes.
+  Unload();
+  m_CurrentLogo = 2;
+  m_bSplash1 = m_bSplash2 = 0;
+  m_LogoClock = 0.0f;
   if (Succeeded(LoadLayers()) && Succeeded(CheckLogos()) && Succeeded(ShowFirstLogo())) return eOK;
   Unload();
   return eFailed;

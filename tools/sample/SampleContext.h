@@ -21,8 +21,8 @@ struct SampleContext {
   SharedInfos* m_pSharedInfos;     // for the engine's own writers (PNG)
 };
 
-// Writes a 32-bit picture (top row first, RGBA bytes) as PNG and stores it
-// in the archive under name.
+// Writes a 32-bit picture (top row first, RGBA bytes: the order the PNG
+// writer takes) as PNG and stores it in the archive under name.
 Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels);
 // Stores bytes in the archive under name.
 Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes);
@@ -30,3 +30,4 @@ Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& b
 // The writers, one per area.
 Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture
 Result WriteSampleInterfaceB(SampleContext& ctx);  // hints, stars and effects
+Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos

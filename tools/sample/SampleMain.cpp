@@ -16,6 +16,7 @@ namespace {
 Result (*const kWriters[])(SampleContext&) = {
     WriteSampleEngine,
     WriteSampleInterfaceB,
+    WriteSampleInterfaceC,
 };
 
 }  // namespace

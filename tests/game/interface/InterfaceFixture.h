@@ -36,13 +36,16 @@ class UiMesh : public C3DObjectNull {
   using C3DObjectNull::C3DObjectNull;
   void Render() override {
     m_Draws.push_back({-1, *GetMatrix(), GetColor()});
+    m_bWhole = true;
     C3DObjectNull::Render();
+    m_bWhole = false;
   }
   void RenderSubset(u32 subset) override {
-    m_Draws.push_back({static_cast<i32>(subset), *GetMatrix(), GetColor()});
+    if (!m_bWhole) m_Draws.push_back({static_cast<i32>(subset), *GetMatrix(), GetColor()});
     C3DObjectNull::RenderSubset(subset);
   }
   std::vector<MeshDraw> m_Draws;
+  bool m_bWhole = false;  // inside Render: its subsets are not recorded again
 };
 
 class UiEngine : public C3DEngineNull {

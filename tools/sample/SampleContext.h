@@ -29,3 +29,4 @@ Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& b
 
 // The writers, one per area.
 Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture
+Result WriteSampleInterfaceA(SampleContext& ctx);  // toolbar, menubar and layered menus

@@ -138,13 +138,16 @@ void CToolbar::StepScroll() {
   if (m_pInertia) PeerInertiaStep(m_pInertia, step);
   m_Scroll += kInertiaShare * step[0];
   if (m_bDragging || !tooWide) return;
+  // The two waits count the same clock; each hands over to the next state.
+  auto wait = [&](u32 next) {
+    m_AutoScrollClock += kAutoScrollClock * f;
+    if (m_AutoScrollClock <= 1) return;
+    m_AutoScrollState = next;
+    m_AutoScrollClock = 0;
+  };
   switch (m_AutoScrollState) {
     case 0:
-      m_AutoScrollClock += kAutoScrollClock * f;
-      if (m_AutoScrollClock > 1) {
-        m_AutoScrollState = 1;
-        m_AutoScrollClock = 0;
-      }
+      wait(1);
       break;
     case 1:
       m_Scroll -= kAutoScrollStep * f;
@@ -155,11 +158,7 @@ void CToolbar::StepScroll() {
       }
       break;
     case 2:
-      m_AutoScrollClock += kAutoScrollClock * f;
-      if (m_AutoScrollClock > 1) {
-        m_AutoScrollState = 3;
-        m_AutoScrollClock = 0;
-      }
+      wait(3);
       break;
     case 3:
       m_AutoScrollClock += kAutoScrollClock * f;

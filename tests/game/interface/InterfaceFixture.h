@@ -78,26 +78,17 @@ class UiFont : public CVellFont {
 };
 
 // A glyph table where codes 32 to 287 each have a glyph 0.1 of a 100-pixel
-// atlas wide at character size 10: a character is sx units wide.
+// atlas wide at character size 10: a character is sx units wide. Written
+// in the byte order of this machine, which is the file's.
 inline std::string EvenGlyphFile() {
-  std::string s;
-  auto u32le = [&s](u32 v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  auto f32le = [&](f32 v) {
-    u32 bits;
-    std::memcpy(&bits, &v, 4);
-    u32le(bits);
-  };
-  s.push_back(2);
-  s.push_back(0);
-  for (u32 code = 32; code < 288; ++code) {
-    for (f32 v : {0.0f, 0.0f, 0.1f, 0.5f}) f32le(v);
-  }
-  s.push_back(10);
-  s.append(3, '\0');
-  f32le(100.0f);
-  f32le(64.0f);
+  std::vector<f32> rects;
+  for (u32 code = 32; code < 288; ++code) rects.insert(rects.end(), {0.0f, 0.0f, 0.1f, 0.5f});
+  const u8 version[2] = {2, 0}, charSize[4] = {10, 0, 0, 0};
+  const f32 atlas[2] = {100.0f, 64.0f};
+  std::string s(reinterpret_cast<const char*>(version), 2);
+  s.append(reinterpret_cast<const char*>(rects.data()), rects.size() * sizeof(f32));
+  s.append(reinterpret_cast<const char*>(charSize), 4);
+  s.append(reinterpret_cast<const char*>(atlas), sizeof atlas);
   return s;
 }
 

@@ -20,7 +20,7 @@
 #include "engine/frame/ManagedWorld.h"
 #include "game/interface/UiHostB.h"
 #include "game/interface/UiMeshB.h"
-#include "game/interface/UiServicesB.h"
+#include "game/interface/UiServices.h"
 #include "game/interface/UiStreamB.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/WorldModules.h"
 #include "game/interface/UiHostB.h"
 #include "game/interface/UiMeshB.h"
-#include "game/interface/UiServicesB.h"
+#include "game/interface/UiServices.h"
 #include "game/interface/UiStreamB.h"
 
 namespace {

@@ -31,3 +31,4 @@ Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& b
 Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture
 Result WriteSampleInterfaceB(SampleContext& ctx);  // hints, stars and effects
 Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos
+Result WriteSampleInterfaceA(SampleContext& ctx);  // toolbar, menubar and layered menus

@@ -82,8 +82,9 @@ Result WritePointer(SampleContext& ctx) {
   return pointer.Add(ctx, "textures/hint.png");
 }
 
-// Four gold five-pointed stars, a point upwards; the levels show the
-// lower-left one.
+// The texture the stars share with the menubar's pause button: gold
+// five-pointed stars, a point upwards, in three quarters (the levels show
+// the lower-left one) and the pause sign in the lower-right quarter.
 Result WriteStars(SampleContext& ctx) {
   CVector2 outline[10];
   for (int i = 0; i < 10; ++i) {
@@ -100,9 +101,14 @@ Result WriteStars(SampleContext& ctx) {
     return in;
   };
   Picture stars(128, 128);
-  for (u32 q = 0; q < 4; ++q)
+  for (u32 q = 0; q < 3; ++q)
     stars.Fill((q % 2) * 64, (q / 2) * 64, 64, 64, 32, 32,
                [&inside](f32 dx, f32 dy) { return inside(dx, dy) ? 0xFFFFD030u : kClear; });
+  stars.Fill(64, 64, 64, 64, 32, 32, [](f32 dx, f32 dy) {
+    const bool bar = dy > -16 && dy < 16 && ((dx > -12 && dx < -4) || (dx > 4 && dx < 12));
+    if (bar) return 0xFFFFFFFFu;
+    return dx * dx + dy * dy <= 28 * 28 ? 0xFF30A040u : kClear;
+  });
   return stars.Add(ctx, "textures/buttons.modes.png");
 }
 

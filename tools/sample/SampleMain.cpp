@@ -17,6 +17,7 @@ Result (*const kWriters[])(SampleContext&) = {
     WriteSampleEngine,
     WriteSampleInterfaceB,
     WriteSampleInterfaceC,
+    WriteSampleInterfaceA,
 };
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The sample game's toolbar, menubar and layered menus: the band's frame
+// pieces, the menubar and its button icons under the names of the built-in
+// text, and the intro and outro title pictures with their menu files.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/3d/ObjectRaw.h"
+#include "engine/core/Param.h"
+#include "engine/core/ParamTexts.h"
+#include "engine/core/RawHeader.h"
+#include "engine/core/Utility.h"
+#include "platform/os/Utf.h"
+#include "tools/PackWriter.h"
+#include "tools/sample/SampleContext.h"
+
+namespace {
+
+// A picture drawn and stored top row first, in RGBA.
+class CCanvas {
+ public:
+  CCanvas(u16 width, u16 height) : m_Width(width), m_Height(height), m_Pixels(size_t{width} * height * 4, 0) {}
+  void Set(int x, int y, u32 rgba) {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+    u8* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
+    p[0] = static_cast<u8>(rgba >> 24);
+    p[1] = static_cast<u8>(rgba >> 16);
+    p[2] = static_cast<u8>(rgba >> 8);
+    p[3] = static_cast<u8>(rgba);
+  }
+  void Fill(int x0, int y0, int x1, int y1, u32 rgba) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) Set(x, y, rgba);
+  }
+  void Disc(int cx, int cy, int r, u32 rgba) {
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Set(x, y, rgba);
+  }
+  Result Store(SampleContext& ctx, const char* name) const {
+    return AddSamplePicture(ctx, name, m_Width, m_Height, m_Pixels);
+  }
+
+ private:
+  u16 m_Width, m_Height;
+  std::vector<u8> m_Pixels;
+};
+
+constexpr u32 kFrameDark = 0x202830FFu, kFrameEdge = 0x8090A0FFu, kFrameBody = 0x30384080u;
+
+// The nine pieces of the band's frame: a light edge on the outer side of
+// each border piece, the body half transparent.
+Result WriteToolbarFrame(SampleContext& ctx) {
+  struct Piece {
+    const char* name;
+    bool top, bottom, left, right;
+  };
+  const Piece pieces[] = {
+      {"textures.Desktop/toolbar_up_left.png", true, false, true, false},
+      {"textures.Desktop/toolbar_up.png", true, false, false, false},
+      {"textures.Desktop/toolbar_up_right.png", true, false, false, true},
+      {"textures.Desktop/toolbar_left.png", false, false, true, false},
+      {"textures.Desktop/toolbar_body.png", false, false, false, false},
+      {"textures.Desktop/toolbar_right.png", false, false, false, true},
+      {"textures.Desktop/toolbar_bottom_left.png", false, true, true, false},
+      {"textures.Desktop/toolbar_bottom.png", false, true, false, false},
+      {"textures.Desktop/toolbar_bottom_right.png", false, true, false, true},
+  };
+  const int n = 32, edge = 4;
+  Result r = eOK;
+  for (const Piece& p : pieces) {
+    CCanvas c(n, n);
+    const bool border = p.top || p.bottom || p.left || p.right;
+    c.Fill(0, 0, n, n, border ? kFrameDark : kFrameBody);
+    if (p.top) c.Fill(0, 0, n, edge, kFrameEdge);
+    if (p.bottom) c.Fill(0, n - edge, n, n, kFrameEdge);
+    if (p.left) c.Fill(0, 0, edge, n, kFrameEdge);
+    if (p.right) c.Fill(n - edge, 0, n, n, kFrameEdge);
+    if (Succeeded(r)) r = c.Store(ctx, p.name);
+  }
+  return r;
+}
+
+// The menubar: a vertical gradient; its drawn size is in its name.
+Result WriteMenubar(SampleContext& ctx) {
+  CCanvas bar(64, 1024);
+  for (int y = 0; y < 1024; ++y) {
+    const u32 shade = static_cast<u32>(40 + y * 60 / 1024);
+    bar.Fill(0, y, 60, y + 1, (shade << 24) | (shade << 16) | ((shade + 30) << 8) | 0xFF);
+    bar.Fill(60, y, 64, y + 1, kFrameEdge);
+  }
+  return bar.Store(ctx, "textures.Desktop/menubar.60x768.png");
+}
+
+// Button icons in quarters of 128 pixels: objective (a target), objective
+// inactive (grey), zoom (a lens), zoom inactive. The second button texture,
+// shared with the stars, is written with them.
+Result WriteButtons(SampleContext& ctx) {
+  CCanvas ingame(256, 256);
+  auto target = [](CCanvas& c, int ox, int oy, u32 ring, u32 centre) {
+    c.Disc(ox + 64, oy + 64, 56, ring);
+    c.Disc(ox + 64, oy + 64, 36, 0xFFFFFFFFu);
+    c.Disc(ox + 64, oy + 64, 18, centre);
+  };
+  target(ingame, 0, 0, 0xC02020FFu, 0xC02020FFu);
+  target(ingame, 0, 128, 0x707070FFu, 0x909090FFu);
+  auto lens = [](CCanvas& c, int ox, int oy, u32 rim) {
+    c.Disc(ox + 56, oy + 56, 40, rim);
+    c.Disc(ox + 56, oy + 56, 28, 0xB0D8FFFFu);
+    for (int d = 0; d < 40; ++d) c.Fill(ox + 80 + d, oy + 80 + d, ox + 92 + d, oy + 92 + d, rim);
+  };
+  lens(ingame, 128, 0, 0x3050A0FFu);
+  lens(ingame, 128, 128, 0x707070FFu);
+  return ingame.Store(ctx, "textures/buttons.ingame.png");
+}
+
+// --- Layered menus ------------------------------------------------------------------
+
+struct Bytes {
+  std::string b;
+  Bytes& U16(u16 v) {
+    b.push_back(static_cast<char>(v));
+    b.push_back(static_cast<char>(v >> 8));
+    return *this;
+  }
+  Bytes& U32(u32 v) { return U16(static_cast<u16>(v)).U16(static_cast<u16>(v >> 16)); }
+  Bytes& F32(f32 v) {
+    u32 bits;
+    std::memcpy(&bits, &v, 4);
+    return U32(bits);
+  }
+};
+
+struct Layer {
+  f32 halfWidth, halfHeight;  // the quad, centred on the anchor
+  u32 top, bottom;            // gradient colours (RGBA)
+  u8 skipA, skipB;
+  f32 scale, offsetX, offsetY;
+};
+
+// The application name every construction header carries.
+std::string AppName() {
+  const CParamStatic text(BuiltinMainText, BuiltinMainTextSize);
+  char16_t name[32];
+  text.ReadString(u"PATH", u"APP_NAME", u"", name, 32);
+  char narrow[32];
+  WideToNarrow(name, narrow);
+  return narrow;
+}
+
+// The back layer is a gradient from top to bottom; the front layers are
+// a ring of the top colour around a disc of the bottom one, on a clear ground.
+Result WriteLayerPicture(SampleContext& ctx, const std::string& name, const Layer& layer, bool back) {
+  CCanvas c(64, 64);
+  if (back) {
+    for (int y = 0; y < 64; ++y) {
+      u32 rgba = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const u32 a = (layer.top >> shift) & 0xFF, b = (layer.bottom >> shift) & 0xFF;
+        rgba |= ((a * static_cast<u32>(63 - y) + b * static_cast<u32>(y)) / 63) << shift;
+      }
+      c.Fill(0, y, 64, y + 1, rgba);
+    }
+  } else {
+    c.Disc(32, 32, 30, layer.top);
+    c.Disc(32, 32, 14, layer.bottom);
+  }
+  return c.Store(ctx, name.c_str());
+}
+
+// Menu number: its picture of three layers (".obj.3dx", one group a layer
+// with its own texture) and its menu file.
+Result WriteLayeredMenu(SampleContext& ctx, const std::string& prefix, u32 number, const Layer (&layers)[3]) {
+  const std::string base = prefix + "_menu_" + std::to_string(number);
+  C3DObjectRaw model(ctx.m_pSharedInfos);
+  Result r = model.AddGroups(3, 0, 0, nullptr);  // triangle strips, no culling
+  for (u32 g = 0; g < 3 && Succeeded(r); ++g) {
+    const Layer& l = layers[g];
+    const std::string texture = "textures/menu_" + std::to_string(number) + "_layer_" + std::to_string(g) + ".png";
+    r = WriteLayerPicture(ctx, texture, l, g == 0);
+    const f32 corners[4][4] = {{-l.halfWidth, -l.halfHeight, 0, 0},
+                               {l.halfWidth, -l.halfHeight, 1, 0},
+                               {-l.halfWidth, l.halfHeight, 0, 1},
+                               {l.halfWidth, l.halfHeight, 1, 1}};
+    for (const auto& v : corners)
+      if (Succeeded(r)) r = model.AddVertex(g, v[0], v[1], 0, 0xFFFFFFFFu, v[2], v[3], 0, 0, -1, 0);
+    if (Succeeded(r)) r = model.SetGroupTexture(g, texture.c_str(), 1, 82);
+  }
+  if (Succeeded(r)) r = model.Finish();
+  const std::string modelPath = (ctx.m_Work / ("menu_" + std::to_string(number) + ".3dx")).string();
+  if (Succeeded(r)) r = model.SaveToFile(Utf8ToUtf16(modelPath.c_str()).c_str(), e3dxAllContent);
+  model.Release();
+  if (Succeeded(r)) r = ctx.m_pPack->AddFile((base + ".obj.3dx").c_str(), Utf8ToUtf16(modelPath.c_str()).c_str());
+
+  const std::string app = AppName();
+  Bytes file;
+  file.U16(kRawFileVersion).U32(static_cast<u32>(app.size()));
+  file.b += app;
+  file.F32(1024).F32(768).U32(0).U32(0);  // the element: reference size, no items
+  file.U32(3);
+  for (u32 g = 0; g < 3; ++g) {
+    const Layer& l = layers[g];
+    file.U32(g);
+    file.b.push_back(static_cast<char>(l.skipA));
+    file.b.push_back(static_cast<char>(l.skipB));
+    file.U16(0).F32(l.scale).F32(l.offsetX).F32(l.offsetY);
+  }
+  file.F32(512).F32(384).U32(0);
+  if (Succeeded(r)) r = AddSampleBytes(ctx, (base + ".raw").c_str(), file.b);
+  return r;
+}
+
+}  // namespace
+
+Result WriteSampleInterfaceA(SampleContext& ctx) {
+  // The construction files' folder for the full Win32 data.
+  const std::string prefix = "_raw.full.Win32/";
+  const Layer intro[3] = {{512, 384, 0x1A3A6AFFu, 0x70A8D8FFu, 0, 0, 0.0f, 4, 4},
+                          {360, 220, 0xE0C040FFu, 0xA06020FFu, 0, 1, 0.08f, 18, 12},
+                          {200, 120, 0xFFFFFFFFu, 0xC03030FFu, 1, 0, 0.15f, 36, 24}};
+  const Layer outro[3] = {{512, 384, 0x301040FFu, 0xD07050FFu, 0, 0, 0.0f, 4, 4},
+                          {320, 200, 0x40C080FFu, 0x206040FFu, 0, 1, 0.08f, 18, 12},
+                          {180, 110, 0xFFFFFFFFu, 0x3060C0FFu, 1, 0, 0.15f, 36, 24}};
+  Result r = WriteToolbarFrame(ctx);
+  if (Succeeded(r)) r = WriteMenubar(ctx);
+  if (Succeeded(r)) r = WriteButtons(ctx);
+  if (Succeeded(r)) r = WriteLayeredMenu(ctx, prefix, 0, intro);
+  if (Succeeded(r)) r = WriteLayeredMenu(ctx, prefix, 1, outro);
+  return r;
+}

@@ -193,6 +193,12 @@ const char BuiltinMainText[] =
     "MAIN_FONT_CHARSET_FILE_PATH    = fonts/EFFLB.desktop.charset\r\n"
     "MAIN_FONT_CHARSET_TEXTURE_PATH = fonts/EFFLB.desktop.%d.png\r\n"
     "\r\n"
+
+    "////////////////////////////////////////////////////////////////////////////////\r\n"
+    "[MUSIC]\r\n"
+    "-------\r\n"
+    "MUSIC_FILE_NAME = sounds/music.wav\r\n"
+    "\r\n"
     ;
 
 const u32 BuiltinMainTextSize = sizeof(BuiltinMainText) - 1;

@@ -29,3 +29,4 @@ Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& b
 
 // The writers, one per area.
 Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank texture
+Result WriteSampleServices(SampleContext& ctx);  // string files, sound list, sounds and music

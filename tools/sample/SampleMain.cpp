@@ -15,6 +15,7 @@ namespace {
 // The writers of every area, in the order their entries enter the archive.
 Result (*const kWriters[])(SampleContext&) = {
     WriteSampleEngine,
+    WriteSampleServices,
 };
 
 }  // namespace

@@ -1,29 +1,17 @@
 #include "tools/RawTextWriter.h"
 
-namespace {
-
-void PutLe16(std::string* out, u32 v) {
-  out->push_back(static_cast<char>(v & 0xFF));
-  out->push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutLe32(std::string* out, u32 v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
-}
-
-}  // namespace
+#include "tools/ByteAppend.h"
 
 std::string RawTextFileBytes(u8 charSize, u32 textLength, u8 offsetSize, u32 entryCount, const std::u16string& text,
                              const std::vector<u16>& offsets) {
   std::string out;
   out.reserve(10 + 2 * (text.size() + offsets.size()));
   out.push_back(static_cast<char>(charSize));
-  PutLe32(&out, textLength);
+  AppendLe32(&out, textLength);
   out.push_back(static_cast<char>(offsetSize));
-  PutLe32(&out, entryCount);
-  for (char16_t c : text) PutLe16(&out, c);
-  for (u16 o : offsets) PutLe16(&out, o);
+  AppendLe32(&out, entryCount);
+  for (char16_t c : text) AppendLe16(&out, c);
+  for (u16 o : offsets) AppendLe16(&out, o);
   return out;
 }
 

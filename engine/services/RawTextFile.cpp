@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/DataStream.h"
+#include "engine/services/ServiceAccess.h"
 
 namespace {
 
@@ -86,4 +87,13 @@ Result ReadRawTextTable(CDataStream* stream, RawTextTable* out) {
   out->m_TextLength = t;
   out->m_EntryCount = n;
   return eOK;
+}
+
+Result ReadRawTextResource(const SharedInfos* shared, const ResourceAccess& files, const char16_t* name, i32 where,
+                           const char16_t* operation, RawTextTable* out) {
+  CDataStream* stream = OpenServiceFile(shared, files, name, where, operation);
+  if (!stream) return eFailed;
+  const Result r = ReadRawTextTable(stream, out);
+  CloseResource(stream);
+  return r;
 }

@@ -13,6 +13,8 @@
 #include "engine/core/Types.h"
 
 class CDataStream;
+struct ResourceAccess;
+struct SharedInfos;
 
 struct RawTextHeader {
   u32 m_TextLength = 0;  // T
@@ -42,3 +44,8 @@ std::unique_ptr<char16_t[]> ReadRawTextUnits(CDataStream* stream, u32 count);
 // end with a NUL; eOutOfMemory when the arrays cannot be made. out is left
 // empty on failure.
 Result ReadRawTextTable(CDataStream* stream, RawTextTable* out);
+
+// Opens a data file (OpenServiceFile), reads it as a table and closes it.
+// eFailed when it is missing or malformed, eOutOfMemory as above.
+Result ReadRawTextResource(const SharedInfos* shared, const ResourceAccess& files, const char16_t* name, i32 where,
+                           const char16_t* operation, RawTextTable* out);

@@ -2,6 +2,7 @@
 
 #include "engine/core/DataStream.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Packer.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WorldModules.h"
@@ -19,6 +20,13 @@ bool FormResourceName(const SharedInfos* shared, const ResourceAccess& files, co
 
 CDataStream* OpenResource(const ResourceAccess& files, const char16_t* name, i32 where) {
   return files.pfOpen ? files.pfOpen(files.m_pOwner, name, where) : nullptr;
+}
+
+CDataStream* OpenServiceFile(const SharedInfos* shared, const ResourceAccess& files, const char16_t* name, i32 where,
+                             const char16_t* operation) {
+  CDataStream* stream = OpenResource(files, name, where);
+  if (!stream) WriteLog(shared ? shared->m_LogPath : nullptr, 0, u"# %s failed! \"%s\" is missing !!!\n", operation, name);
+  return stream;
 }
 
 void CloseResource(CDataStream* stream) {

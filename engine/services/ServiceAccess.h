@@ -31,5 +31,9 @@ bool FormResourceName(const SharedInfos* shared, const ResourceAccess& files, co
                       const char16_t* name, char16_t* out, u32 capacity);
 // Null when there is no opener or the file is missing.
 CDataStream* OpenResource(const ResourceAccess& files, const char16_t* name, i32 where);
+// The same; a missing file is logged (switched off) as
+// "# <operation> failed! "<name>" is missing !!!".
+CDataStream* OpenServiceFile(const SharedInfos* shared, const ResourceAccess& files, const char16_t* name, i32 where,
+                             const char16_t* operation);
 // Closes and deletes a stream of OpenResource; null is allowed.
 void CloseResource(CDataStream* stream);

@@ -33,16 +33,10 @@ Result CSoundsManager::OnRawSounds(const char16_t* dir) {
   Unload();
   char16_t name[kMaxPath];
   if (!FormResourceName(m_pSharedInfos, m_Files, dir, u"_sounds.ascii.ucs2.raw", name, kMaxPath)) return eFailed;
-  CDataStream* stream = OpenResource(m_Files, name, kWhereAnywhere);
-  if (!stream) {
-    WriteLog(m_pSharedInfos ? m_pSharedInfos->m_LogPath : nullptr, 0,
-             u"# CSoundsManager::OnRawSounds failed! \"%s\" is missing !!!\n", name);
-    return eFailed;
-  }
   RawTextTable list;
-  const Result read = ReadRawTextTable(stream, &list);
-  CloseResource(stream);
-  if (Failed(read) || list.m_EntryCount > kMaxSounds) return eFailed;
+  if (Failed(ReadRawTextResource(m_pSharedInfos, m_Files, name, kWhereAnywhere, u"CSoundsManager::OnRawSounds", &list)) ||
+      list.m_EntryCount > kMaxSounds)
+    return eFailed;
 
   const u16 count = static_cast<u16>(list.m_EntryCount);
   std::unique_ptr<SoundSlot[]> slots;

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/services/RawTextFile.h"
 
@@ -18,20 +17,6 @@ constexpr const char16_t kNoBreakAfter[] = u"\u00AB";
 constexpr const char16_t kNoBreakBefore[] = u"!?:;,.\"')]}\u00BB";
 
 const char16_t* Extension(i32 mode) { return mode == kCharsetFontMode ? u".utf8.indexed.ucs2.raw" : u".utf8.ucs2.raw"; }
-
-// Reads one string file. eFailed when it is missing or malformed.
-Result ReadStringFile(const SharedInfos* shared, const ResourceAccess& files, const char16_t* name,
-                      RawTextTable* out) {
-  CDataStream* stream = OpenResource(files, name, kWhereExternalFirst);
-  if (!stream) {
-    WriteLog(shared ? shared->m_LogPath : nullptr, 0, u"# CStringsManager::OnRawLanguage failed! \"%s\" is missing !!!\n",
-             name);
-    return eFailed;
-  }
-  const Result r = ReadRawTextTable(stream, out);
-  CloseResource(stream);
-  return Failed(r) ? eFailed : eOK;
-}
 
 }  // namespace
 
@@ -92,12 +77,11 @@ Result CStringsManager::OnRawLanguage(i32 mode, const char16_t* dir, i32 languag
 
   char16_t name[kMaxPath];
   RawTextTable own, common;
-  if (!FormLanguageName(mode, dir, target, false, name, kMaxPath) ||
-      Failed(ReadStringFile(m_pSharedInfos, m_Files, name, &own)))
-    return eFailed;
-  if (!FormLanguageName(mode, dir, target, true, name, kMaxPath) ||
-      Failed(ReadStringFile(m_pSharedInfos, m_Files, name, &common)))
-    return eFailed;
+  for (bool isCommon : {false, true})
+    if (!FormLanguageName(mode, dir, target, isCommon, name, kMaxPath) ||
+        Failed(ReadRawTextResource(m_pSharedInfos, m_Files, name, kWhereExternalFirst, u"CStringsManager::OnRawLanguage",
+                                   isCommon ? &common : &own)))
+      return eFailed;
 
   // The common text follows the language text, so its offsets move by the
   // language text's length.
@@ -135,12 +119,8 @@ Result CStringsManager::OnRawSymbols(i32 mode, const char16_t* dir) {
   char16_t name[kMaxPath];
   if (!FormResourceName(m_pSharedInfos, m_Files, dir, u"_symbols.utf8.indexed.ucs2.raw", name, kMaxPath))
     return eFailed;
-  CDataStream* stream = OpenResource(m_Files, name, kWhereAnywhere);
-  if (!stream) {
-    WriteLog(m_pSharedInfos ? m_pSharedInfos->m_LogPath : nullptr, 0,
-             u"# CStringsManager::OnRawSymbols failed! \"%s\" is missing !!!\n", name);
-    return eFailed;
-  }
+  CDataStream* stream = OpenServiceFile(m_pSharedInfos, m_Files, name, kWhereAnywhere, u"CStringsManager::OnRawSymbols");
+  if (!stream) return eFailed;
   RawTextHeader header;
   std::unique_ptr<char16_t[]> symbols;
   if (ReadRawTextHeader(stream, &header) && header.m_TextLength == kSymbolCount)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ByteAppend.h"
 #include "tools/RawTextWriter.h"
 #include "tools/sample/SampleContext.h"
 
@@ -67,32 +68,22 @@ const SampleSound kMusic = {
      {220, 0.5, 1.5}, {262, 0.5, 1.5}, {330, 0.5, 1.5}, {440, 0.5, 1.5}},
     0.3};
 
-void PutLe16(std::string* out, u32 v) {
-  out->push_back(static_cast<char>(v & 0xFF));
-  out->push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void PutLe32(std::string* out, u32 v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
-}
-
 // A mono 16-bit PCM RIFF/WAVE file.
 std::string WaveFile(const std::vector<i16>& samples) {
   const u32 dataSize = static_cast<u32>(samples.size() * 2);
   std::string out = "RIFF";
-  PutLe32(&out, 36 + dataSize);
+  AppendLe32(&out, 36 + dataSize);
   out += "WAVEfmt ";
-  PutLe32(&out, 16);
-  PutLe16(&out, 1);          // PCM
-  PutLe16(&out, 1);          // mono
-  PutLe32(&out, kRate);
-  PutLe32(&out, kRate * 2);  // bytes per second
-  PutLe16(&out, 2);          // block
-  PutLe16(&out, 16);         // bits
+  AppendLe32(&out, 16);
+  AppendLe16(&out, 1);          // PCM
+  AppendLe16(&out, 1);          // mono
+  AppendLe32(&out, kRate);
+  AppendLe32(&out, kRate * 2);  // bytes per second
+  AppendLe16(&out, 2);          // block
+  AppendLe16(&out, 16);         // bits
   out += "data";
-  PutLe32(&out, dataSize);
-  for (i16 s : samples) PutLe16(&out, static_cast<u16>(s));
+  AppendLe32(&out, dataSize);
+  for (i16 s : samples) AppendLe16(&out, static_cast<u16>(s));
   return out;
 }
 

@@ -42,10 +42,10 @@ Result CBrightnessManager::SetBrightness(u16 level) {
   BuildBrightnessRamp(m_Level, ramp);
   const bool applied = pfWriteRamp && pfWriteRamp(m_pSharedInfos->m_hWnd, ramp);
   m_bInFrame = applied ? 0 : 1;
-  return applied ? kBrightnessByRamp : kBrightnessInFrame;
+  return eOK;
 }
 
 Result CBrightnessManager::RestoreGammaRamp() {
   if (!OnDesktop() || !m_bSaved || !pfWriteRamp) return eFailed;
-  return pfWriteRamp(m_pSharedInfos->m_hWnd, m_SavedRamp) ? 1 : eFailed;
+  return pfWriteRamp(m_pSharedInfos->m_hWnd, m_SavedRamp) ? eOK : eFailed;
 }

@@ -15,10 +15,6 @@ inline constexpr u16 kDefaultBrightness = 127;
 inline constexpr i32 kDesktopPlatformIndex = 0;  // the only platform with a gamma ramp
 inline constexpr u32 kGammaRampSize = 3 * 256;   // red, green, blue
 
-// SetBrightness's answers besides eFailed (another platform: nothing shows).
-inline constexpr Result kBrightnessInFrame = 0;  // the display refused the ramp: the frame pass shows the level
-inline constexpr Result kBrightnessByRamp = 1;   // the display's gamma ramp shows it
-
 // The display's ramp of a window (kGammaRampSize values); false when refused.
 using GammaRampRead = bool (*)(HWND window, u16* ramp);
 using GammaRampWrite = bool (*)(HWND window, const u16* ramp);
@@ -36,11 +32,13 @@ class CBrightnessManager : public CComponentBase {
   void Render() override;    // the frame pass, while the display refuses the ramp
 
   // level 0 to 255 (256 and above give 255); kKeepBrightness applies the
-  // stored level again.
+  // stored level again. 0 when the level shows, through the display's ramp
+  // or, where the display refuses it, the frame pass (m_bInFrame); eFailed
+  // on another platform, where nothing shows.
   Result SetBrightness(u16 level);
   // 0 when the desktop's ramp is saved, else eFailed.
   Result SaveGammaRamp();
-  // 1 when the saved ramp is back; eFailed when nothing was saved, the
+  // 0 when the saved ramp is back; eFailed when nothing was saved, the
   // display refused it, or on another platform.
   Result RestoreGammaRamp();
 
@@ -53,7 +51,7 @@ class CBrightnessManager : public CComponentBase {
   u16 m_Level = kDefaultBrightness;
   u8 m_bSaved = 0;                    // the desktop's ramp is in m_SavedRamp
   u16 m_SavedRamp[kGammaRampSize] = {};
-  u8 m_bInFrame = 0;                  // the last level is shown by the frame pass
+  u8 m_bInFrame = 0;                  // the display refused the last ramp: the frame pass shows the level
   CBrightnessPass m_Pass;
 
  private:

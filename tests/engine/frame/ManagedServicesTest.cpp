@@ -92,7 +92,7 @@ TEST_F(ServicesWorld, FocusRestoresAndReappliesTheRamp) {
   for (u32 i = 0; i < kGammaRampSize; ++i) b->m_SavedRamp[i] = 7;
   b->m_bSaved = 1;
   g_Written.clear();
-  ASSERT_EQ(b->SetBrightness(0), kBrightnessByRamp);
+  ASSERT_EQ(b->SetBrightness(0), eOK);
   Send(WM_KILLFOCUS);
   Send(WM_SETFOCUS);
   EXPECT_EQ(g_Written, (std::vector<u16>{128 * 255, 7, 128 * 255}));

@@ -72,13 +72,14 @@ TEST(BrightnessRamp, LevelsAndSaturation) {
 TEST_F(BrightnessFixture, TheDesktopRampIsSavedAndPutBack) {
   ASSERT_EQ(brightness.Load(), eOK);
   EXPECT_EQ(brightness.m_bSaved, 1);
-  EXPECT_EQ(brightness.SetBrightness(300), kBrightnessByRamp);
+  EXPECT_EQ(brightness.SetBrightness(300), eOK);
+  EXPECT_EQ(brightness.m_bInFrame, 0);
   EXPECT_EQ(brightness.m_Level, 255);
   EXPECT_EQ(display.ramp[200], 0xFFFF);
   // Deactivation puts the desktop's ramp back, activation the game's again.
-  EXPECT_EQ(brightness.RestoreGammaRamp(), 1);
+  EXPECT_EQ(brightness.RestoreGammaRamp(), eOK);
   EXPECT_EQ(display.ramp, desktop);
-  EXPECT_EQ(brightness.SetBrightness(kKeepBrightness), kBrightnessByRamp);
+  EXPECT_EQ(brightness.SetBrightness(kKeepBrightness), eOK);
   EXPECT_EQ(brightness.m_Level, 255);
   EXPECT_EQ(display.ramp[200], 0xFFFF);
   EXPECT_EQ(brightness.Unload(), eOK);
@@ -112,7 +113,8 @@ TEST_F(BrightnessFixture, ARefusedRampIsDrawnIntoTheFrame) {
   } cases[] = {{0, 127, false}, {100, 27, false}, {127, 0, false}, {200, 0, true}, {255, 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    EXPECT_EQ(brightness.SetBrightness(c.level), kBrightnessInFrame);
+    EXPECT_EQ(brightness.SetBrightness(c.level), eOK);  // the level shows, in the frame
+    EXPECT_EQ(brightness.m_bInFrame, 1);
     EXPECT_EQ(BrightnessShadeAlpha(c.level), c.shadeAlpha);
     EXPECT_EQ(BrightnessCopyAlpha(c.level), c.copy ? c.level - 127u : 0u);
     if (auto* shade = static_cast<SubsetMesh*>(brightness.m_Pass.m_pShade)) shade->m_Drawn.clear();
@@ -131,7 +133,8 @@ TEST_F(BrightnessFixture, ARefusedRampIsDrawnIntoTheFrame) {
   }
   // Once the display takes the ramp, the frame is left alone.
   display.refuse = false;
-  EXPECT_EQ(brightness.SetBrightness(0), kBrightnessByRamp);
+  EXPECT_EQ(brightness.SetBrightness(0), eOK);
+  EXPECT_EQ(brightness.m_bInFrame, 0);
   static_cast<SubsetMesh*>(brightness.m_Pass.m_pShade)->m_Drawn.clear();
   brightness.Render();
   EXPECT_TRUE(static_cast<SubsetMesh*>(brightness.m_Pass.m_pShade)->m_Drawn.empty());

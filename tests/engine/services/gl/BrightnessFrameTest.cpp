@@ -63,7 +63,8 @@ TEST_F(BrightnessFrame, ThePassScalesTheFrameLikeTheRamp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    ASSERT_EQ(brightness->SetBrightness(c.level), kBrightnessInFrame);
+    ASSERT_EQ(brightness->SetBrightness(c.level), eOK);
+    ASSERT_EQ(brightness->m_bInFrame, 1);
     DrawFrame();
     EXPECT_TRUE(Near(At(80, 120), c.left));
     EXPECT_TRUE(Near(At(240, 120), c.right));
@@ -77,10 +78,9 @@ TEST_F(BrightnessFrame, TheDisplayEitherTakesTheRampOrTheFrameShowsIt) {
   brightness->pfReadRamp = ReadWindowRamp;
   brightness->pfWriteRamp = WriteWindowRamp;
   ASSERT_EQ(brightness->Load(), eOK);
-  const Result r = brightness->SetBrightness(0);
-  ASSERT_TRUE(r == kBrightnessByRamp || r == kBrightnessInFrame) << r;
+  ASSERT_EQ(brightness->SetBrightness(0), eOK);
   DrawFrame();
   // The frame changes only when the display refused the ramp.
-  EXPECT_TRUE(Near(At(80, 120), r == kBrightnessInFrame ? 0x404040 : 0x808080));
+  EXPECT_TRUE(Near(At(80, 120), brightness->m_bInFrame ? 0x404040 : 0x808080));
   engine->EndScene();
 }

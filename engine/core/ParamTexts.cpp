@@ -377,6 +377,11 @@ const char BuiltinMainText[] =
     "DLG_LOWER_TEXTURE_FILE_NAME       = textures/bubble_body.png\r\n"
     "DLG_LOWER_RIGHT_TEXTURE_FILE_NAME = textures/bubble_bottom_right.png\r\n"
     "BUBBLE_ARROW_TEXTURE_FILE_NAME    = textures/bubble_arrow.png\r\n"
+
+    "////////////////////////////////////////////////////////////////////////////////\r\n"
+    "[MUSIC]\r\n"
+    "-------\r\n"
+    "MUSIC_FILE_NAME = sounds/music.wav\r\n"
     "\r\n"
     ;
 

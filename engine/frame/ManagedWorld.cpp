@@ -15,6 +15,13 @@
 #include "engine/core/RawHeader.h"
 #include "engine/core/Utility.h"
 #include "engine/core/WideString.h"
+#include "engine/services/Brightness.h"
+#include "engine/services/ExtraPlatform.h"
+#include "engine/services/MusicManager.h"
+#include "engine/services/Screenshot.h"
+#include "engine/services/SoundsManager.h"
+#include "engine/services/StringsManager.h"
+#include "platform/win/Gamma.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -36,6 +43,38 @@ CDataStream* NewStream(SharedInfos* s, Args... args) {
   CDataStream* stream = new (std::nothrow) Stream(eStreamRead, args...);
   if (!stream) s->m_LastError = eOutOfMemory;
   return stream;
+}
+
+// The services' way to the data files: this world's resource streams.
+CDataStream* OpenWorldResource(void* world, const char16_t* name, i32 where) {
+  return static_cast<CManagedWorld*>(world)->OpenResourceStream(name, where);
+}
+
+ResourceAccess WorldFiles(CManagedWorld* world) { return {SourceKind(world->m_AppFlags, 12), OpenWorldResource, world}; }
+
+bool ReadWindowGammaRamp(HWND window, u16* ramp) { return WinGetWindowGammaRamp(window, ramp) != FALSE; }
+bool WriteWindowGammaRamp(HWND window, const u16* ramp) { return WinSetWindowGammaRamp(window, ramp) != FALSE; }
+
+// The GL kinds of renderer copy the screen into power-of-two textures.
+bool CopiesIntoPowerOfTwo(const ModuleDescriptor* renderer) {
+  if (!renderer || !renderer->m_ShortName) return false;
+  for (const char16_t* kind : {u"GL", u"GLES", u"PSGL", u"PSPGU"})
+    if (WStrCmp(renderer->m_ShortName, kind) == 0) return true;
+  return false;
+}
+
+// Unloads and deletes a service the world owns, and forgets it.
+template <class Service>
+void DropService(Service*& service) {
+  if (!service) return;
+  service->Unload();
+  delete service;
+  service = nullptr;
+}
+
+Result OutOfMemory(SharedInfos* shared) {
+  shared->m_LastError = eOutOfMemory;
+  return eOutOfMemory;
 }
 
 }  // namespace
@@ -183,8 +222,10 @@ Result CManagedWorld::OnMessage(WorldMessage* message) {
     case WM_ACTIVATE:
       return OnActivate(*message);
     case WM_SETFOCUS:
+      if (m_pBrightnessManager) m_pBrightnessManager->SetBrightness(kKeepBrightness);
+      break;
     case WM_KILLFOCUS:
-      // The brightness manager re-applies or restores the gamma ramp once it exists.
+      if (m_pBrightnessManager) m_pBrightnessManager->RestoreGammaRamp();
       break;
     case WM_CANCELMODE:
       if (s->m_Fullscreen) ShowWindow(message->m_hWnd, SW_MINIMIZE);
@@ -326,23 +367,71 @@ Result CManagedWorld::Move() {
   m_pSharedInfos->m_FrameFactor *= m_SpeedFactor;
   CWorld::Move();
   m_bIgnoreMouse = 0;
+  if (m_pExtraPlatform) m_pExtraPlatform->Update();
   return eOK;
 }
 
-void CManagedWorld::Render() {}
+// The brightness pass comes last: it scales everything the frame holds.
+void CManagedWorld::Render() {
+  if (m_pExtraPlatform) m_pExtraPlatform->Render();
+  if (m_pBrightnessManager) m_pBrightnessManager->Render();
+}
 
 Result CManagedWorld::LoadFont(u8 forceCharset) {
   return LoadMainFont(m_pSharedInfos, forceCharset, m_AppFlags, &m_ExternalPacker, &m_pFont, &m_FontType);
 }
 
-// The engine services arrive with their own classes; until then each loader
-// reports that its service is not available.
-Result CManagedWorld::LoadScreenshot() { return eFailed; }
-Result CManagedWorld::LoadBrightnessManager() { return eFailed; }
-Result CManagedWorld::LoadStringsManager() { return eFailed; }
-Result CManagedWorld::LoadSoundsManager() { return m_pAudioEngine ? eFailed : eOK; }
-Result CManagedWorld::LoadMusicManager() { return m_pAudioEngine ? eFailed : eOK; }
-Result CManagedWorld::LoadExtraPlatform(u32) { return eFailed; }
+Result CManagedWorld::LoadScreenshot() {
+  DropService(m_pScreenshot);
+  m_pScreenshot = new (std::nothrow) CScreenshot(m_pSharedInfos);
+  if (!m_pScreenshot) return OutOfMemory(m_pSharedInfos);
+  m_pScreenshot->m_bPowerOfTwo = CopiesIntoPowerOfTwo(m_pSharedInfos->m_SelectedModules[eRow3D].m_pDescriptor);
+  return Failed(m_pScreenshot->Load(m_AppFlags)) ? eFailed : eOK;
+}
+
+Result CManagedWorld::LoadBrightnessManager() {
+  DropService(m_pBrightnessManager);
+  m_pBrightnessManager = new (std::nothrow) CBrightnessManager(m_pSharedInfos);
+  if (!m_pBrightnessManager) return OutOfMemory(m_pSharedInfos);
+  m_pBrightnessManager->m_PlatformIndex = m_PlatformIndex;
+  m_pBrightnessManager->pfReadRamp = ReadWindowGammaRamp;
+  m_pBrightnessManager->pfWriteRamp = WriteWindowGammaRamp;
+  m_pBrightnessManager->m_bPowerOfTwo =
+      CopiesIntoPowerOfTwo(m_pSharedInfos->m_SelectedModules[eRow3D].m_pDescriptor);
+  return m_pBrightnessManager->Load();
+}
+
+Result CManagedWorld::LoadStringsManager() {
+  if (m_pStringsManager) return eOK;
+  m_pStringsManager = new (std::nothrow) CStringsManager(m_pSharedInfos);
+  if (!m_pStringsManager) return OutOfMemory(m_pSharedInfos);
+  m_pStringsManager->m_Files = WorldFiles(this);
+  return m_pStringsManager->Load();
+}
+
+Result CManagedWorld::LoadSoundsManager() {
+  if (!m_pAudioEngine || m_pSoundsManager) return eOK;
+  m_pSoundsManager = new (std::nothrow) CSoundsManager(m_pSharedInfos);
+  if (!m_pSoundsManager) return OutOfMemory(m_pSharedInfos);
+  m_pSoundsManager->m_Files = WorldFiles(this);
+  return m_pSoundsManager->Load();
+}
+
+Result CManagedWorld::LoadMusicManager() {
+  if (!m_pAudioEngine) return eOK;
+  DropService(m_pMusicManager);
+  m_pMusicManager = new (std::nothrow) CMusicManager(m_pSharedInfos);
+  if (!m_pMusicManager) return OutOfMemory(m_pSharedInfos);
+  return m_pMusicManager->Load();
+}
+
+Result CManagedWorld::LoadExtraPlatform(u32 flags) {
+  DropService(m_pExtraPlatform);
+  m_pExtraPlatform = new (std::nothrow) CExtraPlatform(m_pSharedInfos);
+  if (!m_pExtraPlatform) return OutOfMemory(m_pSharedInfos);
+  return m_pExtraPlatform->Load(flags);
+}
+
 Result CManagedWorld::OpenPointerDevice() { return eFailed; }
 Result CManagedWorld::OpenSecondInputDevice() { return eFailed; }
 
@@ -439,6 +528,12 @@ Result CManagedWorld::Unload() {
     delete m_pFont;
     m_pFont = nullptr;
   }
+  DropService(m_pScreenshot);
+  DropService(m_pBrightnessManager);
+  DropService(m_pStringsManager);
+  DropService(m_pSoundsManager);
+  DropService(m_pMusicManager);
+  DropService(m_pExtraPlatform);
   ClosePacker(&m_ExternalPacker);
   delete m_pExternalParam;
   m_pExternalParam = nullptr;

@@ -32,3 +32,4 @@ Result WriteSampleEngine(SampleContext& ctx);  // main font and the blank textur
 Result WriteSampleInterfaceB(SampleContext& ctx);  // hints, stars and effects
 Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos
 Result WriteSampleInterfaceA(SampleContext& ctx);  // toolbar, menubar and layered menus
+Result WriteSampleServices(SampleContext& ctx);  // string files, sound list, sounds and music

@@ -18,6 +18,7 @@ Result (*const kWriters[])(SampleContext&) = {
     WriteSampleInterfaceB,
     WriteSampleInterfaceC,
     WriteSampleInterfaceA,
+    WriteSampleServices,
 };
 
 }  // namespace

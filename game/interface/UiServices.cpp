@@ -1,24 +1,77 @@
 #include "game/interface/UiServices.h"
 
-// No service is reachable from here yet: every operation answers as for a
-// missing service.
+#include "engine/core/SharedInfos.h"
+#include "engine/frame/ManagedWorld.h"
+#include "engine/services/Screenshot.h"
+#include "engine/services/SoundsManager.h"
+#include "engine/services/StringsManager.h"
 
-const char16_t* ServiceGetString(SharedInfos*, i32) { return nullptr; }
+namespace {
 
-const char16_t* ServiceGetGameString(SharedInfos*, i32) { return nullptr; }
+// The managed world that owns the shared block; null for any other world.
+CManagedWorld* WorldOf(SharedInfos* shared) {
+  return shared ? dynamic_cast<CManagedWorld*>(shared->m_pWorld) : nullptr;
+}
 
-char16_t ServiceGetSymbol(SharedInfos*, char16_t c) { return c; }
+CStringsManager* Strings(SharedInfos* shared) {
+  CManagedWorld* world = WorldOf(shared);
+  return world ? world->m_pStringsManager : nullptr;
+}
 
-void ServiceRemap(SharedInfos*, char16_t*) {}
+CSoundsManager* Sounds(SharedInfos* shared) {
+  CManagedWorld* world = WorldOf(shared);
+  return world ? world->m_pSoundsManager : nullptr;
+}
 
-void ServiceUnmap(SharedInfos*, char16_t*) {}
+// A sound number as the manager takes it; out of range is no sound.
+u16 SoundNumber(i32 index) { return index >= 0 && index < kNoSound ? static_cast<u16>(index) : kNoSound; }
 
-const char16_t* ServiceGetNoBreakAfter(SharedInfos*) { return nullptr; }
+}  // namespace
 
-const char16_t* ServiceGetNoBreakBefore(SharedInfos*) { return nullptr; }
+const char16_t* ServiceGetString(SharedInfos* shared, i32 index) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->GetString(index) : nullptr;
+}
 
-void ServiceScreenshotRenderAlpha(SharedInfos*, u32) {}
+const char16_t* ServiceGetGameString(SharedInfos* shared, i32 index) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->GetGameString(index) : nullptr;
+}
 
-void ServicePlaySound(SharedInfos*, i32) {}
+char16_t ServiceGetSymbol(SharedInfos* shared, char16_t c) {
+  CStringsManager* strings = Strings(shared);
+  return strings && c < kSymbolCount ? strings->m_Symbols[c] : c;
+}
 
-Result ServiceAddSound(SharedInfos*, i32, bool) { return eFailed; }
+void ServiceRemap(SharedInfos* shared, char16_t* text) {
+  if (CStringsManager* strings = Strings(shared); strings && text) strings->Remap(text);
+}
+
+void ServiceUnmap(SharedInfos* shared, char16_t* text) {
+  if (CStringsManager* strings = Strings(shared); strings && text) strings->Unmap(text);
+}
+
+const char16_t* ServiceGetNoBreakAfter(SharedInfos* shared) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->m_NoBreakAfter : nullptr;
+}
+
+const char16_t* ServiceGetNoBreakBefore(SharedInfos* shared) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->m_NoBreakBefore : nullptr;
+}
+
+void ServiceScreenshotRenderAlpha(SharedInfos* shared, u32 alpha) {
+  CManagedWorld* world = WorldOf(shared);
+  if (world && world->m_pScreenshot) world->m_pScreenshot->RenderAlpha(static_cast<i32>(alpha));
+}
+
+void ServicePlaySound(SharedInfos* shared, i32 index) {
+  if (CSoundsManager* sounds = Sounds(shared)) sounds->PlaySound(SoundNumber(index));
+}
+
+Result ServiceAddSound(SharedInfos* shared, i32 index, bool loop) {
+  CSoundsManager* sounds = Sounds(shared);
+  if (!sounds || SoundNumber(index) == kNoSound) return eFailed;
+  return sounds->AddSound(SoundNumber(index), loop);
+}

@@ -14,7 +14,7 @@
 #include "engine/core/SharedInfos.h"
 #include "game/interface/ToolbarHost.h"
 #include "game/interface/ToolbarPrivate.h"
-#include "game/interface/UiPeersA.h"
+#include "game/interface/InertiaPosition.h"
 
 using namespace toolbar_detail;
 
@@ -128,7 +128,7 @@ Result CToolbar::Load() {
   if (!m_pSharedInfos->m_pMainParam || !Get3DEngine(m_pSharedInfos)) return eFailed;
   LoadSettings();
   if (Failed(LoadMenubar()) || Failed(LoadBand()) || Failed(LoadButtons())) return eFailed;
-  m_pInertia = PeerCreateInertia(m_pSharedInfos);
+  m_pInertia = new (std::nothrow) CInertiaPosition(m_pSharedInfos);
   if (!m_pInertia || Failed(m_pInertia->Load())) {
     WriteLog(m_pSharedInfos->m_LogPath, 1, u"# CHiddenObjectsWorld::Load failed! CToolbar toolbar error\n");
     return eFailed;

@@ -18,6 +18,7 @@ class C3DObject;
 class CDataStream;
 class CNineSliceFrame;
 class CToolbarHost;
+class CInertiaPosition;
 
 enum EToolbarFade : u32 {
   eItemFadeIn = 0,
@@ -153,7 +154,7 @@ class CToolbar : public CComponentBase {
   f32 m_StripWidth = 0;                  // virtual width - menubar width - 2 x start x
   u8 m_bDragging = 0;
   f32 m_Scroll = 0;
-  CComponentBase* m_pInertia = nullptr;  // drag inertia, owned
+  CInertiaPosition* m_pInertia = nullptr;  // drag inertia, owned
   f32 m_AutoScrollClock = 0;
   u32 m_AutoScrollState = 0;             // 0 waiting, 1 scrolling, 2 waiting at the end, 3 easing back
   f32 m_Spring = 0;                      // 0 to 1 after a release

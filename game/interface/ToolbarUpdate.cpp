@@ -2,7 +2,7 @@
 // scroll) and its pointer input.
 #include "engine/core/SharedInfos.h"
 #include "game/interface/Toolbar.h"
-#include "game/interface/UiPeersA.h"
+#include "game/interface/InertiaPosition.h"
 
 namespace {
 
@@ -127,16 +127,16 @@ void CToolbar::StepScroll() {
     if (m_Spring < 0) m_Spring = 0;
     if (m_Scroll < min) {
       m_Scroll += (min - m_Scroll) * (1 - m_Spring);
-      if (m_pInertia) PeerInertiaStop(m_pInertia);
+      if (m_pInertia) m_pInertia->Stop();
     }
     if (m_Scroll > 0) {
       m_Scroll -= m_Scroll * (1 - m_Spring);
-      if (m_pInertia) PeerInertiaStop(m_pInertia);
+      if (m_pInertia) m_pInertia->Stop();
     }
   }
-  f32 step[3] = {0, 0, 0};
-  if (m_pInertia) PeerInertiaStep(m_pInertia, step);
-  m_Scroll += kInertiaShare * step[0];
+  CVector3 step = {0, 0, 0};
+  if (m_pInertia) m_pInertia->Step(&step);
+  m_Scroll += kInertiaShare * step.x;
   if (m_bDragging || !tooWide) return;
   // The two waits count the same clock; each hands over to the next state.
   auto wait = [&](u32 next) {
@@ -184,13 +184,13 @@ bool CToolbar::IsOnBand(f32 x, f32 y) const {
 Result CToolbar::OnPointerDown(f32 x, f32 y) {
   if (!IsOnBand(x, y)) return eFailed;
   m_bDragging = 1;
-  if (m_pInertia) PeerInertiaPointerDown(m_pInertia, x, y);
+  if (m_pInertia) m_pInertia->OnPointerDown(x, y);
   return eOK;
 }
 
 Result CToolbar::OnPointerMove(f32 x, f32 y, f32 dx) {
   if (!m_bDragging && !IsOnBand(x, y)) return eFailed;
-  if (m_pInertia) PeerInertiaPointerMove(m_pInertia, x, y);
+  if (m_pInertia) m_pInertia->OnPointerMove(x, y);
   m_Scroll += dx;
   return eOK;
 }
@@ -200,7 +200,7 @@ Result CToolbar::OnPointerUp(f32 x, f32 y) {
   m_bDragging = 0;
   m_AutoScrollClock = 0;
   m_AutoScrollState = 0;
-  if (m_pInertia) PeerInertiaPointerUp(m_pInertia, x, y);
+  if (m_pInertia) m_pInertia->OnPointerUp(x, y);
   m_Spring = 1.0f;
   return eOK;
 }

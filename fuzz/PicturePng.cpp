@@ -1,0 +1,7 @@
+// PNG pictures through the texture loaders' three sources.
+#include "fuzz/Picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzPicture(".png", data, size);
+  return 0;
+}

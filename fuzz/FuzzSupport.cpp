@@ -1,5 +1,8 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <pthread.h>
+#include <sanitizer/common_interface_defs.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +16,15 @@
 #include "platform/os/Utf.h"
 
 namespace {
+
+// A child the engine forks for untrusted work (the 3DS import, the TrueType
+// build) is a copy of the fuzzer. Its crash is the engine's to handle, so
+// the child drops the fuzzer's crash handlers and dies quietly instead of
+// reporting the parent's input as a finding.
+void QuietChild() {
+  __sanitizer_set_death_callback(nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) signal(sig, SIG_DFL);
+}
 
 struct FuzzWorld {
   CWorld world;
@@ -30,6 +42,7 @@ struct FuzzWorld {
     shared->m_MaxTextureWidth = shared->m_MaxTextureHeight = 1024;
     engine = new C3DEngineNull(shared);
     world.m_p3DEngine = engine;
+    pthread_atfork(nullptr, nullptr, QuietChild);
   }
 };
 

@@ -27,6 +27,17 @@ void FlushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io
 // Library messages are not shown to the player.
 void Warning(png_structp, png_const_charp) {}
 
+// Deflate expands one compressed byte into at most 1,032 bytes: rows that
+// need more compressed bytes than the picture has left are refused before
+// a buffer is sized by the header's sides. (Interlaced rows and the filter
+// byte of each row only add to what the rows need.)
+bool RowsCanFit(png_structp png, png_infop info, u32 remaining) {
+  constexpr u64 kDeflateMaxRatio = 1032;
+  const u64 height = png_get_image_height(png, info);
+  const u64 rowBytes = png_get_rowbytes(png, info);
+  return height * rowBytes <= (static_cast<u64>(remaining) + 1) * kDeflateMaxRatio + height;
+}
+
 // State that must survive a jump back to the return point.
 struct ReadState {
   png_structp png = nullptr;
@@ -40,9 +51,14 @@ Result Decode(ReadState* st, ImageSource* source, DecodedImage* out, SharedInfos
 
   png_set_read_fn(st->png, source, ReadFromSource);
   png_set_sig_bytes(st->png, 1);
-  // The image keeps its sides in 16 bits.
-  png_set_user_limits(st->png, 0xFFFF, 0xFFFF);
+  // The sides are checked against the readers' own limit below, so that a
+  // picture too large for any texture is told apart from a damaged one.
+  png_set_user_limits(st->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(st->png, st->info);
+  if (Failed(CheckPictureSides(png_get_image_width(st->png, st->info), png_get_image_height(st->png, st->info)))) {
+    return ePictureTooLarge;
+  }
+  if (!RowsCanFit(st->png, st->info, source->Remaining())) return eFailed;
 
   const int depth = png_get_bit_depth(st->png, st->info);
   const int colour = png_get_color_type(st->png, st->info);

@@ -1,6 +1,7 @@
 // 3DS import into the model builder through lib3ds: one group per material
-// of the file, gathering the faces of every object node that use it, with
-// the corners of those faces as the group's vertices.
+// of the file, gathering the faces of every object node of the node tree
+// (or of every mesh, in a file without object nodes) that use it, with the
+// corners of those faces as the group's vertices.
 //
 // lib3ds trusts its input: a damaged file can make it read out of bounds,
 // recurse without end or never return. So the file is read and gathered in
@@ -90,6 +91,25 @@ bool GatherMesh(Lib3dsFile* file, const Lib3dsMesh* mesh, u64 meshNumber,
   return true;
 }
 
+// The object nodes of the whole node tree, children after their parent,
+// in file order. A damaged file may tie its links in a loop: a node met
+// twice ends that branch.
+std::vector<const Lib3dsNode*> ObjectNodes(const Lib3dsFile* file) {
+  std::vector<const Lib3dsNode*> found;
+  std::unordered_set<const Lib3dsNode*> met;
+  std::vector<const Lib3dsNode*> pending;  // siblings still to walk, deepest last
+  if (file->nodes) pending.push_back(file->nodes);
+  while (!pending.empty()) {
+    const Lib3dsNode* node = pending.back();
+    pending.pop_back();
+    if (!node || !met.insert(node).second) continue;
+    if (node->next) pending.push_back(node->next);
+    if (node->childs) pending.push_back(node->childs);
+    if (node->type == LIB3DS_OBJECT_NODE) found.push_back(node);
+  }
+  return found;
+}
+
 bool Gather(Lib3dsFile* file, std::vector<MaterialWork>& work) {
   std::unordered_map<const Lib3dsMaterial*, size_t> materialIndex;
   for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next) {
@@ -100,14 +120,24 @@ bool Gather(Lib3dsFile* file, std::vector<MaterialWork>& work) {
   // only repeat the same triangles, and a small file could multiply them
   // without bound.
   std::unordered_set<const Lib3dsMesh*> seen;
-  for (Lib3dsNode* node = file->nodes; node; node = node->next) {
-    if (node->type != LIB3DS_OBJECT_NODE) continue;
+  auto gather = [&](const Lib3dsMesh* mesh) {
+    return !mesh || !seen.insert(mesh).second || GatherMesh(file, mesh, seen.size(), work, materialIndex);
+  };
+  const std::vector<const Lib3dsNode*> nodes = ObjectNodes(file);
+  for (const Lib3dsNode* node : nodes) {
     const std::string instance = NameOf(node->data.object.instance);
     const std::string own = NameOf(node->name);
     Lib3dsMesh* mesh = instance.empty() ? nullptr : lib3ds_file_mesh_by_name(file, instance.c_str());
     if (!mesh && own != "$$$DUMMY") mesh = lib3ds_file_mesh_by_name(file, own.c_str());
-    if (!mesh || !seen.insert(mesh).second) continue;
-    if (!GatherMesh(file, mesh, seen.size(), work, materialIndex)) return false;
+    if (!gather(mesh)) return false;
+  }
+  // A file of meshes without any object node (some writers leave out the
+  // keyframer part) shows all of its meshes.
+  if (nodes.empty()) {
+    std::unordered_set<const Lib3dsMesh*> listed;
+    for (const Lib3dsMesh* mesh = file->meshes; mesh && listed.insert(mesh).second; mesh = mesh->next) {
+      if (!gather(mesh)) return false;
+    }
   }
   return true;
 }

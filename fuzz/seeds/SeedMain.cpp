@@ -8,10 +8,6 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
-#include <lib3ds/file.h>
-#include <lib3ds/material.h>
-#include <lib3ds/mesh.h>
-#include <lib3ds/node.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +27,7 @@
 #include "engine/frame/World.h"
 #include "platform/os/Utf.h"
 #include "tools/PackWriter.h"
+#include "tools/Scene3ds.h"
 
 namespace fs = std::filesystem;
 
@@ -145,41 +142,7 @@ void Models(SharedInfos* shared) {
        "f 1/1 2/2 3/1\ng b\nv 2 2 2\nf 4/2 1/1 2/2\n");
 }
 
-// A 3DS scene written with lib3ds: a material, two meshes, one object
-// node at the top and one under it.
-void Scene3ds() {
-  Lib3dsFile* file = lib3ds_file_new();
-  Lib3dsMaterial* mat = lib3ds_material_new();
-  std::strcpy(mat->name, "wood");
-  std::strcpy(mat->texture1_map.name, "wood.png");
-  mat->texture1_map.scale[0] = mat->texture1_map.scale[1] = 1;
-  lib3ds_file_insert_material(file, mat);
-  const char* names[2] = {"top", "child"};
-  Lib3dsNode* parent = nullptr;
-  for (int m = 0; m < 2; ++m) {
-    Lib3dsMesh* mesh = lib3ds_mesh_new(names[m]);
-    lib3ds_mesh_new_point_list(mesh, 3);
-    lib3ds_mesh_new_texel_list(mesh, 3);
-    for (int p = 0; p < 3; ++p) {
-      mesh->pointL[p].pos[0] = static_cast<f32>(p);
-      mesh->pointL[p].pos[1] = static_cast<f32>(p * p);
-      mesh->pointL[p].pos[2] = static_cast<f32>(m);
-      mesh->texelL[p][0] = mesh->texelL[p][1] = 0.5f;
-    }
-    lib3ds_mesh_new_face_list(mesh, 1);
-    std::strcpy(mesh->faceL[0].material, "wood");
-    for (int k = 0; k < 3; ++k) mesh->faceL[0].points[k] = static_cast<Lib3dsWord>(k);
-    lib3ds_file_insert_mesh(file, mesh);
-    Lib3dsNode* node = lib3ds_node_new_object();
-    std::strcpy(node->name, names[m]);
-    node->node_id = static_cast<Lib3dsWord>(m);
-    node->parent_id = parent ? parent->node_id : LIB3DS_NO_PARENT;
-    lib3ds_file_insert_node(file, node);
-    parent = node;
-  }
-  Check(lib3ds_file_save(file, (Folder("3ds") / "scene.3ds").string().c_str()) != 0, "3ds scene");
-  lib3ds_file_free(file);
-}
+void Scene3ds() { Check(WriteSampleScene3ds((Folder("3ds") / "scene.3ds").string().c_str()), "3ds scene"); }
 
 // ---- Pictures ----
 

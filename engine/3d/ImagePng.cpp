@@ -24,8 +24,10 @@ void WriteToFile(png_structp png, png_bytep data, size_t length) {
 
 void FlushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
 
-// Library messages are not shown to the player.
+// Library messages are not shown to the player: a warning is dropped, and
+// an error goes back to the reader's return point without a word.
 void Warning(png_structp, png_const_charp) {}
+void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Deflate expands one compressed byte into at most 1,032 bytes: rows that
 // need more compressed bytes than the picture has left are refused before
@@ -112,7 +114,7 @@ Result ReadPng(ImageSource* source, DecodedImage* out, SharedInfos* shared) {
   if (!source->Read(&first, 1) || first != 0x89) return eFailed;
 
   ReadState st;
-  st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+  st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   if (!st.png) return eFailed;
   st.info = png_create_info_struct(st.png);
   if (!st.info) {
@@ -155,7 +157,7 @@ Result WritePng(std::FILE* file, const DecodedImage& image) {
   }
   if (!image.m_pPixels || image.m_Width == 0 || image.m_Height == 0) return eFailed;
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   if (!png) return eFailed;
   png_infop info = png_create_info_struct(png);
   png_infop endInfo = png_create_info_struct(png);

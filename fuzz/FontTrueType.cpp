@@ -6,6 +6,13 @@
 #include "fuzz/Font.h"
 #include "fuzz/FuzzSupport.h"
 
+// The atlas is built in a child process where only FreeType and our layout
+// run: a sanitizer error there is a finding.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzChildErrorsAreFindings();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
   CVellFont font(FuzzShared());

@@ -20,9 +20,17 @@ namespace {
 // A child the engine forks for untrusted work (the 3DS import, the TrueType
 // build) is a copy of the fuzzer. Its crash is the engine's to handle, so
 // the child drops the fuzzer's crash handlers and dies quietly instead of
-// reporting the parent's input as a finding.
+// reporting the parent's input as a finding. Where the child runs only
+// code of ours beside a library that keeps its own memory in order, a
+// sanitizer error in it is still a finding: the child tells the parent,
+// which then aborts on that input.
+bool g_ChildErrorsAreFindings = false;
+
+void TellParent() { kill(getppid(), SIGUSR1); }
+void AbortOnChildError(int) { abort(); }
+
 void QuietChild() {
-  __sanitizer_set_death_callback(nullptr);
+  __sanitizer_set_death_callback(g_ChildErrorsAreFindings ? TellParent : nullptr);
   for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) signal(sig, SIG_DFL);
 }
 
@@ -96,6 +104,11 @@ bool FuzzOpenEntry(PackerEntry* entry, const char16_t* name, const uint8_t* data
   entry->m_EntrySize = static_cast<u32>(size);
   WStrCopy(entry->m_EntryName, name);
   return true;
+}
+
+void FuzzChildErrorsAreFindings() {
+  g_ChildErrorsAreFindings = true;
+  signal(SIGUSR1, AbortOnChildError);
 }
 
 void FuzzCloseEntry(PackerEntry* entry) {

@@ -21,6 +21,11 @@ class C3DEngineNull;
 SharedInfos* FuzzShared();
 C3DEngineNull* FuzzEngine();
 
+// A sanitizer error in a child the engine forks counts as a finding of the
+// parent's input (children die quietly otherwise). For harnesses whose
+// child runs only our code over a library that keeps its memory in order.
+void FuzzChildErrorsAreFindings();
+
 // Writes the bytes to a file of the scratch folder and returns its wide
 // path; the same name is overwritten by the next input.
 std::u16string FuzzScratchFile(const char* name, const uint8_t* data, size_t size);

@@ -187,7 +187,7 @@ int BuildInChild(void* context, int output) {
   return code;
 }
 
-// Fills out from the child's answer; false when it is not a whole atlas.
+// Fills out from the child's answer; eFailed when it is not a whole atlas.
 Result TakeAnswer(const std::vector<u8>& answer, TrueTypeAtlas* out) {
   if (answer.size() < kAnswerHeader) return eFailed;
   const u32 height = answer[0] | answer[1] << 8 | answer[2] << 16 | static_cast<u32>(answer[3]) << 24;

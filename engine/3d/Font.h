@@ -113,6 +113,8 @@ class CVellFont : public CObjectBase {
   void SetGridHeader();
   // The rects and header of a TrueType atlas and its texture on the batch.
   Result InstallAtlas(const TrueTypeAtlas& atlas, u8 charSize);
+  // A new unnamed (never shared) texture of the pixels as the batch's stage 0.
+  Result AttachAtlasTexture(u16 width, u16 height, u8 bitsPerPixel, const u8* pixels);
 
   SharedInfos* m_pSharedInfos;
   std::vector<GlyphRect> m_Rects;      // pages x 256, code c at index c; empty before Create

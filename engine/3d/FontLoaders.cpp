@@ -22,8 +22,9 @@ namespace {
 constexpr u32 kFontTextureFlags = 1;   // shared
 constexpr u32 kFontSamplerFlags = 82;  // linear filtering, alpha
 // The glyph picture is always a PNG; a block in memory has no name of its
-// own to pick the reader by.
-constexpr char16_t kGlyphPictureName[] = u"glyph.png";
+// own, so this name only picks the reader. The texture itself stays
+// without a name, so that it is never shared with another font's atlas.
+constexpr char16_t kGlyphPictureReader[] = u"glyph.png";
 
 }  // namespace
 
@@ -73,13 +74,13 @@ Result CVellFont::LoadTextureFromFile(const CParam* param, const char16_t* path)
 
 // --- TrueType ---------------------------------------------------------------------------
 
-Result CVellFont::InstallAtlas(const TrueTypeAtlas& atlas, u8 charSize) {
-  for (u32 code = kAtlasFirstCode; code < kGlyphsPerPage; ++code) SetGlyphRect(code, atlas.m_Rects[code - kAtlasFirstCode]);
-  m_Headers[0] = {charSize, static_cast<f32>(kAtlasWidth), static_cast<f32>(atlas.m_Height)};
+// A texture of its own for an atlas made here or decoded from a block: it
+// has no name, so no other font's atlas is ever shared with it.
+Result CVellFont::AttachAtlasTexture(u16 width, u16 height, u8 bitsPerPixel, const u8* pixels) {
   C3DEngine* engine = Engine();
   C3DTexture* texture = engine ? engine->CreateTexture(kFontTextureFlags, kFontSamplerFlags) : nullptr;
   if (!texture) return eFailed;
-  const Result r = texture->Create(kAtlasWidth, static_cast<u16>(atlas.m_Height), 8, atlas.m_pCoverage, nullptr);
+  const Result r = texture->Create(width, height, bitsPerPixel, pixels, nullptr);
   if (Failed(r)) {
     engine->ReleaseTexture(texture);
     return r;
@@ -88,6 +89,12 @@ Result CVellFont::InstallAtlas(const TrueTypeAtlas& atlas, u8 charSize) {
   m_pBatch->ReleaseSubsetTexture(0, 0);
   m_pBatch->SetSubsetTexture(texture, 0, 0);
   return r;
+}
+
+Result CVellFont::InstallAtlas(const TrueTypeAtlas& atlas, u8 charSize) {
+  for (u32 code = kAtlasFirstCode; code < kGlyphsPerPage; ++code) SetGlyphRect(code, atlas.m_Rects[code - kAtlasFirstCode]);
+  m_Headers[0] = {charSize, static_cast<f32>(kAtlasWidth), static_cast<f32>(atlas.m_Height)};
+  return AttachAtlasTexture(kAtlasWidth, static_cast<u16>(atlas.m_Height), 8, atlas.m_pCoverage);
 }
 
 Result CVellFont::MakeFontTTFFromAddress(const char16_t*, const void* data, u32 size, u8 charSize, u8 spacing) {
@@ -185,10 +192,16 @@ Result ReadGlyphStream(CVellFont* font, CDataStream* stream, SharedInfos* shared
 
 Result CVellFont::MakeGlyphTextureFromAddress(const void* data, u32 size) {
   if (!m_pBatch) return eFailed;
-  return Failed(m_pBatch->MakeTextureFromAddress(kFontTextureFlags, kFontSamplerFlags, data, size, 0,
-                                                 kGlyphPictureName))
-             ? eFailed
-             : eOK;
+  if (!data || size == 0) {
+    // As on any mesh: no picture empties the stage.
+    m_pBatch->ReleaseSubsetTexture(0, 0);
+    return eOK;
+  }
+  C3DTextureRaw picture(m_pSharedInfos);
+  Result r = picture.MakeFromAddress(data, size, kGlyphPictureReader);
+  if (Succeeded(r)) r = AttachAtlasTexture(picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Pixels());
+  picture.Release();
+  return Failed(r) ? eFailed : eOK;
 }
 
 Result CVellFont::LoadGlyphTextureFromPacker(const PackerEntry* entry) {

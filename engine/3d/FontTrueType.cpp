@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/3d/IsolatedAnswer.h"
 #include "platform/os/Files.h"
+#include "platform/os/Isolated.h"
 
 namespace {
 
@@ -39,6 +42,19 @@ bool FitPixelSize(FT_Face face, u8 charSize) {
   return true;
 }
 
+// Loads and renders one glyph, unless its outline is larger than a glyph
+// of any char size can be: a cell is at most an atlas row wide, and a
+// char size of 255 makes a sound glyph about that high. A damaged outline
+// of millions of pixels would otherwise be rendered (and a pixel size
+// fitted to a damaged bounding box makes every glyph such an outline).
+bool LoadGlyph(FT_Face face, FT_UInt index) {
+  constexpr FT_Pos kMaxGlyphSide = static_cast<FT_Pos>(kAtlasWidth) * 64;  // 26.6 pixels
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
+  const FT_Glyph_Metrics& m = face->glyph->metrics;
+  if (m.width > kMaxGlyphSide || m.height > kMaxGlyphSide || m.horiAdvance > kMaxGlyphSide) return false;
+  return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+}
+
 Result Build(FT_Face face, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
   if ((face->face_flags & FT_FACE_FLAG_SCALABLE) == 0 || (face->face_flags & FT_FACE_FLAG_HORIZONTAL) == 0) {
     return eFailed;
@@ -51,10 +67,12 @@ Result Build(FT_Face face, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
   u32 rowCount = 1;
   i64 freeWidth = kRowWidth;
   i64 ascent = 0, descent = 0;
+  u32 loaded = 0;
   for (u32 i = 0; i < kAtlasCodes; ++i) {
     const FT_UInt index = FT_Get_Char_Index(face, kAtlasFirstCode + i);
     cells[i] = kAtlasMargin;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
+    if (!LoadGlyph(face, index)) continue;
+    ++loaded;
     const FT_GlyphSlot slot = face->glyph;
     const i64 advance = slot->advance.x >> 6;
     cells[i] = static_cast<u32>((advance > 0 ? advance : 0) + kAtlasMargin);
@@ -69,6 +87,7 @@ Result Build(FT_Face face, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
     if (below > descent) descent = below;
   }
 
+  if (loaded == 0) return eFailed;  // a font of no glyph at all, or of damaged ones only
   const i64 glyphHeight = ascent + descent;
   const i64 rowHeight = glyphHeight + kAtlasMargin;
   const i64 needed = static_cast<i64>(rowCount) * rowHeight + kAtlasMargin;
@@ -96,9 +115,7 @@ Result Build(FT_Face face, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
     r.v1 = r.v0 + static_cast<f32>(glyphHeight) / static_cast<f32>(height);
 
     const FT_UInt index = FT_Get_Char_Index(face, kAtlasFirstCode + i);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
-        face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    if (LoadGlyph(face, index) && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       const FT_Bitmap& bm = face->glyph->bitmap;
       const i64 top = face->glyph->bitmap_top;
       const i64 left = face->glyph->bitmap_left;
@@ -122,19 +139,98 @@ Result Build(FT_Face face, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
   return eOK;
 }
 
-// Opens the face with open(), builds, and closes everything FreeType holds.
-template <typename Open>
-Result WithFace(Open open, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
+// ---- The build in a child process ----
+//
+// FreeType takes a damaged font further than a start-up step may go: it
+// renders glyphs of any size and runs a font's hinting programs for
+// seconds. So the atlas is built in a child process that hands back the
+// finished atlas; a child that crashes, stalls past the time allowed or
+// sends anything malformed means a refused font, and the caller's atlas is
+// only filled once the whole answer has been checked.
+
+// A sound font builds in a tenth of a second, even under the sanitizers.
+constexpr i64 kBuildAllowedMs = 3000;
+constexpr int kChildFailed = 1;
+constexpr int kChildOutOfMemory = 2;
+constexpr u64 kAnswerHeader = 4 + sizeof(TrueTypeAtlas::m_Rects);
+
+using FaceOpener = FT_Error (*)(FT_Library library, const void* context, FT_Face* face);
+
+struct BuildJob {
+  FaceOpener open;
+  const void* context;
+  u8 charSize;
+  u8 spacing;
+};
+
+// The child's side: opens the face, builds, and sends the height, the rects
+// and the coverage rows.
+int BuildInChild(void* context, int output) {
+  const auto* job = static_cast<const BuildJob*>(context);
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return eFailed;
+  if (FT_Init_FreeType(&library) != 0) return kChildFailed;
   FT_Face face = nullptr;
-  Result r = eFailed;
-  if (open(library, &face) == 0) {
-    r = Build(face, charSize, spacing, out);
-    FT_Done_Face(face);
+  int code = kChildFailed;
+  if (job->open(library, job->context, &face) == 0) {
+    TrueTypeAtlas atlas;
+    const Result r = Build(face, job->charSize, job->spacing, &atlas);
+    if (r == eOutOfMemory) code = kChildOutOfMemory;
+    if (Succeeded(r)) {
+      u8 height[4];
+      for (int i = 0; i < 4; ++i) height[i] = static_cast<u8>(atlas.m_Height >> (8 * i));
+      if (OsWriteAll(output, height, sizeof height) && OsWriteAll(output, atlas.m_Rects, sizeof atlas.m_Rects) &&
+          OsWriteAll(output, atlas.m_pCoverage, static_cast<size_t>(kAtlasWidth) * atlas.m_Height)) {
+        code = 0;
+      }
+    }
+    // The process ends here: nothing the child made needs freeing.
   }
-  FT_Done_FreeType(library);
-  return r;
+  return code;
+}
+
+// Fills out from the child's answer; eFailed when it is not a whole atlas.
+Result TakeAnswer(const std::vector<u8>& answer, TrueTypeAtlas* out) {
+  if (answer.size() < kAnswerHeader) return eFailed;
+  const u32 height = answer[0] | answer[1] << 8 | answer[2] << 16 | static_cast<u32>(answer[3]) << 24;
+  if (height < 16 || height > kMaxAtlasHeight || (height & (height - 1)) != 0 ||
+      answer.size() != kAnswerHeader + static_cast<u64>(kAtlasWidth) * height) {
+    return eFailed;
+  }
+  u8* coverage = static_cast<u8*>(std::malloc(static_cast<size_t>(kAtlasWidth) * height));
+  if (!coverage) return eOutOfMemory;
+  std::memcpy(out->m_Rects, answer.data() + 4, sizeof out->m_Rects);
+  std::memcpy(coverage, answer.data() + kAnswerHeader, static_cast<size_t>(kAtlasWidth) * height);
+  out->m_pCoverage = coverage;
+  out->m_Height = height;
+  return eOK;
+}
+
+Result BuildIsolated(FaceOpener open, const void* context, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
+  BuildJob job{open, context, charSize, spacing};
+  std::vector<u8> answer;
+  const u64 limit = kAnswerHeader + static_cast<u64>(kAtlasWidth) * kMaxAtlasHeight;
+  const OsIsolatedResult r =
+      OsRunIsolated(BuildInChild, &job, limit, kBuildAllowedMs, KeepIsolatedAnswer, &answer);
+  if (r.status == eIsolatedRefused) return eOutOfMemory;
+  if (r.status != eIsolatedDone) return eFailed;
+  if (r.exitCode == kChildOutOfMemory) return eOutOfMemory;
+  if (r.exitCode != 0) return eFailed;
+  return TakeAnswer(answer, out);
+}
+
+struct MemoryFont {
+  const void* data;
+  u32 size;
+};
+
+FT_Error OpenMemoryFace(FT_Library library, const void* context, FT_Face* face) {
+  const auto* font = static_cast<const MemoryFont*>(context);
+  return FT_New_Memory_Face(library, static_cast<const FT_Byte*>(font->data), static_cast<FT_Long>(font->size), 0,
+                            face);
+}
+
+FT_Error OpenFileFace(FT_Library library, const void* context, FT_Face* face) {
+  return FT_New_Face(library, static_cast<const std::string*>(context)->c_str(), 0, face);
 }
 
 void PutU32(u8* p, u32 v) {
@@ -151,18 +247,14 @@ void PutF32(u8* p, f32 v) {
 
 Result BuildTrueTypeAtlasFromMemory(const void* data, u32 size, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
   if (!data || size == 0) return eFailed;
-  return WithFace(
-      [data, size](FT_Library lib, FT_Face* face) {
-        return FT_New_Memory_Face(lib, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0, face);
-      },
-      charSize, spacing, out);
+  const MemoryFont font{data, size};
+  return BuildIsolated(OpenMemoryFace, &font, charSize, spacing, out);
 }
 
 Result BuildTrueTypeAtlasFromFile(const char16_t* path, u8 charSize, u8 spacing, TrueTypeAtlas* out) {
   if (!path) return eFailed;
   const std::string native = OsNativePath(path);
-  return WithFace([&native](FT_Library lib, FT_Face* face) { return FT_New_Face(lib, native.c_str(), 0, face); },
-                  charSize, spacing, out);
+  return BuildIsolated(OpenFileFace, &native, charSize, spacing, out);
 }
 
 void FreeTrueTypeAtlas(TrueTypeAtlas* atlas) {

@@ -21,8 +21,10 @@ struct TrueTypeAtlas {
 };
 
 // Either builder: 0, or eFailed when FreeType cannot start, the face does
-// not open or is not scalable with horizontal metrics, or the atlas would be
-// higher than a texture can be; eOutOfMemory when the atlas is not allocated.
+// not open or is not scalable with horizontal metrics, the atlas would be
+// higher than a texture can be, or the build crashed or took longer than a
+// few seconds (it runs in a child process); eOutOfMemory when the atlas is
+// not allocated.
 Result BuildTrueTypeAtlasFromMemory(const void* data, u32 size, u8 charSize, u8 spacing, TrueTypeAtlas* out);
 Result BuildTrueTypeAtlasFromFile(const char16_t* path, u8 charSize, u8 spacing, TrueTypeAtlas* out);
 void FreeTrueTypeAtlas(TrueTypeAtlas* atlas);

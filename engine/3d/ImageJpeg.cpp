@@ -17,10 +17,14 @@ constexpr u32 kReadChunk = 4096;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // The error manager: a fatal library error returns to the reader's return
-// point instead of ending the process.
+// point instead of ending the process, and the warnings that say the data
+// ended before the picture did (the input ran out, or a marker came where
+// coded rows should be) are remembered: rows decoded after that are the
+// library's padding, not the picture's.
 struct ErrorManager {
   jpeg_error_mgr m_Public;
   std::jmp_buf m_Return;
+  bool m_bDataEnded;
 };
 
 void ErrorExit(j_common_ptr cinfo) {
@@ -29,7 +33,14 @@ void ErrorExit(j_common_ptr cinfo) {
 }
 
 // Warnings and traces are not shown to the player.
-void OutputMessage(j_common_ptr) {}
+void EmitMessage(j_common_ptr cinfo, int level) {
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0) {
+    ++errors->m_Public.num_warnings;
+    const int code = errors->m_Public.msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) errors->m_bDataEnded = true;
+  }
+}
 
 // One source record for both forms. The file form reads the picture in
 // chunks of 4,096 bytes and stops at the entry's end, so that a picture
@@ -112,25 +123,33 @@ Result Decode(ReadState* st, ImageSource* source, bool bottomUp, DecodedImage* o
   jpeg_create_decompress(&st->cinfo);
   InstallSource(&st->cinfo, source);
   if (jpeg_read_header(&st->cinfo, TRUE) != JPEG_HEADER_OK) return eFailed;
+  if (Failed(CheckPictureSides(st->cinfo.image_width, st->cinfo.image_height))) return ePictureTooLarge;
   jpeg_start_decompress(&st->cinfo);
+  const bool& ended = st->errors.m_bDataEnded;
 
   const u32 width = st->cinfo.output_width;
   const u32 height = st->cinfo.output_height;
   const u32 components = static_cast<u32>(st->cinfo.output_components);
-  if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF || (components != 1 && components != 3)) {
+  if (width == 0 || height == 0 || (components != 1 && components != 3)) {
     return eFailed;
   }
   const size_t stride = static_cast<size_t>(width) * components;
   JSAMPARRAY row = (*st->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&st->cinfo), JPOOL_IMAGE,
                                                    static_cast<JDIMENSION>(stride), 1);
-  st->pixels = static_cast<u8*>(std::calloc(stride * height, 1));
-  if (!st->pixels) {
-    if (shared) shared->m_LastError = eOutOfMemory;
-    return eOutOfMemory;
-  }
+  // A picture that ends before its last row is refused, as soon as the
+  // data runs out (a progressive picture is read whole by the start). The
+  // buffer is sized only once a first row has been decoded from real data,
+  // so a header alone never allocates a picture.
   while (st->cinfo.output_scanline < height) {
     const u32 k = st->cinfo.output_scanline;
-    if (jpeg_read_scanlines(&st->cinfo, row, 1) != 1) return eFailed;
+    if (ended || jpeg_read_scanlines(&st->cinfo, row, 1) != 1 || ended) return eFailed;
+    if (!st->pixels) {
+      st->pixels = static_cast<u8*>(std::calloc(stride * height, 1));
+      if (!st->pixels) {
+        if (shared) shared->m_LastError = eOutOfMemory;
+        return eOutOfMemory;
+      }
+    }
     const u32 target = bottomUp ? height - 1 - k : k;
     std::memcpy(st->pixels + target * stride, row[0], stride);
   }
@@ -151,7 +170,8 @@ Result ReadJpeg(ImageSource* source, bool bottomUp, DecodedImage* out, SharedInf
   if (!st) return eFailed;
   st->cinfo.err = jpeg_std_error(&st->errors.m_Public);
   st->errors.m_Public.error_exit = ErrorExit;
-  st->errors.m_Public.output_message = OutputMessage;
+  st->errors.m_Public.emit_message = EmitMessage;
+  st->errors.m_bDataEnded = false;
   const Result r = Decode(st, source, bottomUp, out, shared);
   jpeg_destroy_decompress(&st->cinfo);
   std::free(st->pixels);

@@ -24,8 +24,21 @@ void WriteToFile(png_structp png, png_bytep data, size_t length) {
 
 void FlushFile(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
 
-// Library messages are not shown to the player.
+// Library messages are not shown to the player: a warning is dropped, and
+// an error goes back to the reader's return point without a word.
 void Warning(png_structp, png_const_charp) {}
+void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Deflate expands one compressed byte into at most 1,032 bytes: rows that
+// need more compressed bytes than the picture has left are refused before
+// a buffer is sized by the header's sides. (Interlaced rows and the filter
+// byte of each row only add to what the rows need.)
+bool RowsCanFit(png_structp png, png_infop info, u32 remaining) {
+  constexpr u64 kDeflateMaxRatio = 1032;
+  const u64 height = png_get_image_height(png, info);
+  const u64 rowBytes = png_get_rowbytes(png, info);
+  return height * rowBytes <= (static_cast<u64>(remaining) + 1) * kDeflateMaxRatio + height;
+}
 
 // State that must survive a jump back to the return point.
 struct ReadState {
@@ -40,9 +53,14 @@ Result Decode(ReadState* st, ImageSource* source, DecodedImage* out, SharedInfos
 
   png_set_read_fn(st->png, source, ReadFromSource);
   png_set_sig_bytes(st->png, 1);
-  // The image keeps its sides in 16 bits.
-  png_set_user_limits(st->png, 0xFFFF, 0xFFFF);
+  // The sides are checked against the readers' own limit below, so that a
+  // picture too large for any texture is told apart from a damaged one.
+  png_set_user_limits(st->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_read_info(st->png, st->info);
+  if (Failed(CheckPictureSides(png_get_image_width(st->png, st->info), png_get_image_height(st->png, st->info)))) {
+    return ePictureTooLarge;
+  }
+  if (!RowsCanFit(st->png, st->info, source->Remaining())) return eFailed;
 
   const int depth = png_get_bit_depth(st->png, st->info);
   const int colour = png_get_color_type(st->png, st->info);
@@ -96,7 +114,7 @@ Result ReadPng(ImageSource* source, DecodedImage* out, SharedInfos* shared) {
   if (!source->Read(&first, 1) || first != 0x89) return eFailed;
 
   ReadState st;
-  st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+  st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   if (!st.png) return eFailed;
   st.info = png_create_info_struct(st.png);
   if (!st.info) {
@@ -139,7 +157,7 @@ Result WritePng(std::FILE* file, const DecodedImage& image) {
   }
   if (!image.m_pPixels || image.m_Width == 0 || image.m_Height == 0) return eFailed;
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   if (!png) return eFailed;
   png_infop info = png_create_info_struct(png);
   png_infop endInfo = png_create_info_struct(png);

@@ -40,11 +40,25 @@ struct DecodedImage {
   u8* m_pPixels = nullptr;
 };
 
+// The largest picture side the readers accept: four times the 2,048 texels
+// of the largest textures of the cards the game was made for, so a picture
+// the renderer must shrink to its limit still loads, while a decoded
+// picture stays within 256 MiB. A larger side is refused with
+// ePictureTooLarge before any pixel buffer is allocated.
+inline constexpr u32 kMaxPictureSide = 8192;
+
+// ePictureTooLarge when either side is above kMaxPictureSide, else eOK.
+inline Result CheckPictureSides(u32 width, u32 height) {
+  return width > kMaxPictureSide || height > kMaxPictureSide ? ePictureTooLarge : eOK;
+}
+
 // PNG of any colour type, expanded to 8 bits per channel; the picture's top
-// row lands in the last buffer row.
+// row lands in the last buffer row. A picture whose compressed rows cannot
+// fit the bytes left, or that ends before its last row, is refused.
 Result ReadPng(ImageSource* source, DecodedImage* out, SharedInfos* shared);
 // JPEG; bottomUp puts the picture's top row in the last buffer row (the
 // file and archive forms), otherwise the top row comes first (memory form).
+// A picture whose data ends before its last row is refused.
 Result ReadJpeg(ImageSource* source, bool bottomUp, DecodedImage* out, SharedInfos* shared);
 // Uncompressed or run-length encoded true-colour TGA, 24 or 32 bits; rows in
 // the order the file stores them.

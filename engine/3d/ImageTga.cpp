@@ -55,6 +55,7 @@ Result ReadTga(ImageSource* source, DecodedImage* out, SharedInfos* shared) {
   const u16 height = static_cast<u16>(header[14] | header[15] << 8);
   const u8 bits = header[16];
   if (width == 0 || height == 0 || (bits != 24 && bits != 32)) return eFailed;
+  if (Failed(CheckPictureSides(width, height))) return ePictureTooLarge;
 
   const u32 bytesPerPixel = bits / 8u;
   const size_t pixelCount = static_cast<size_t>(width) * height;

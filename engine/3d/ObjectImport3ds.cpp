@@ -1,6 +1,7 @@
 // 3DS import into the model builder through lib3ds: one group per material
-// of the file, gathering the faces of every object node that use it, with
-// the corners of those faces as the group's vertices.
+// of the file, gathering the faces of every object node of the node tree
+// (or of every mesh, in a file without object nodes) that use it, with the
+// corners of those faces as the group's vertices.
 //
 // lib3ds trusts its input: a damaged file can make it read out of bounds,
 // recurse without end or never return. So the file is read and gathered in
@@ -22,6 +23,7 @@
 #include "engine/3d/ByteReader.h"
 #include "engine/3d/ByteWriter.h"
 #include "engine/3d/FirstAppearance.h"
+#include "engine/3d/IsolatedAnswer.h"
 #include "engine/3d/ObjectRaw.h"
 #include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
@@ -95,26 +97,57 @@ Result GatherMesh(Lib3dsFile* file, const Lib3dsMesh* mesh, u64 meshNumber, std:
   return eOK;
 }
 
+// The object nodes of the whole node tree, children after their parent,
+// in file order. A damaged file may tie its links in a loop: a node met
+// twice (marked through its user field) ends that branch.
+Result ObjectNodes(Lib3dsFile* file, std::vector<Lib3dsNode*>& found) {
+  std::vector<Lib3dsNode*> pending;  // siblings still to walk, deepest last
+  if (file->nodes && Failed(VectorAppend(pending, file->nodes))) return eOutOfMemory;
+  while (!pending.empty()) {
+    Lib3dsNode* node = pending.back();
+    pending.pop_back();
+    if (!node || node->user.d != 0) continue;
+    node->user.d = 1;
+    if (node->next && Failed(VectorAppend(pending, node->next))) return eOutOfMemory;
+    if (node->childs && Failed(VectorAppend(pending, node->childs))) return eOutOfMemory;
+    if (node->type == LIB3DS_OBJECT_NODE && Failed(VectorAppend(found, node))) return eOutOfMemory;
+  }
+  return eOK;
+}
+
+// Gathers a mesh once: its faces again would only repeat the same
+// triangles, and a small file could multiply them without bound.
+Result GatherOnce(Lib3dsFile* file, Lib3dsMesh* mesh, std::vector<MaterialWork>& work, GatheredMeshes& meshes) {
+  if (!mesh || mesh->user.d != 0) return eOK;
+  if (Failed(VectorAppend(meshes, mesh))) return eOutOfMemory;
+  mesh->user.d = static_cast<Lib3dsDword>(meshes.size());
+  return GatherMesh(file, mesh, meshes.size(), work);
+}
+
 Result Gather(Lib3dsFile* file, std::vector<MaterialWork>& work, GatheredMeshes& meshes) {
   for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next) {
     if (Failed(VectorAppend(work, {mat, {}, {}, {}}))) return eOutOfMemory;
     mat->user.d = static_cast<Lib3dsDword>(work.size());
   }
   for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next) mesh->user.d = 0;
-  // A mesh shown by several nodes is gathered once: its faces again would
-  // only repeat the same triangles, and a small file could multiply them
-  // without bound.
-  for (Lib3dsNode* node = file->nodes; node; node = node->next) {
-    if (node->type != LIB3DS_OBJECT_NODE) continue;
+  std::vector<Lib3dsNode*> nodes;
+  Result r = ObjectNodes(file, nodes);
+  if (Failed(r)) return r;
+  for (Lib3dsNode* node : nodes) {
     const Lib3dsName instance(node->data.object.instance);
     const Lib3dsName own(node->name);
     Lib3dsMesh* mesh = instance.empty() ? nullptr : lib3ds_file_mesh_by_name(file, instance.c_str());
     if (!mesh && !(own == "$$$DUMMY")) mesh = lib3ds_file_mesh_by_name(file, own.c_str());
-    if (!mesh || mesh->user.d != 0) continue;
-    if (Failed(VectorAppend(meshes, mesh))) return eOutOfMemory;
-    mesh->user.d = static_cast<Lib3dsDword>(meshes.size());
-    const Result r = GatherMesh(file, mesh, meshes.size(), work);
+    r = GatherOnce(file, mesh, work, meshes);
     if (Failed(r)) return r;
+  }
+  // A file of meshes without any object node (some writers leave out the
+  // keyframer part) shows all of its meshes; a mesh met twice ends the list.
+  if (nodes.empty()) {
+    for (Lib3dsMesh* mesh = file->meshes; mesh && mesh->user.d == 0; mesh = mesh->next) {
+      r = GatherOnce(file, mesh, work, meshes);
+      if (Failed(r)) return r;
+    }
   }
   for (MaterialWork& w : work) {
     if (Failed(NumberByFirstAppearance(w.m_Keys.data(), w.m_Keys.size(), w.m_Numbers, w.m_Firsts)))
@@ -227,15 +260,11 @@ bool MainChunkFits(const char16_t* path, u64* fileSize) {
   return length >= sizeof h && length <= *fileSize;
 }
 
-bool KeepAnswer(void* bytes, const u8* data, size_t size) {
-  return Succeeded(VectorAppend(*static_cast<std::vector<u8>*>(bytes), data, size));
-}
-
 // Runs the child and collects what it sends, at most limit bytes and
 // within the time allowed. eOK with the bytes, else the result to give.
 Result RunIsolated(const std::string& nativePath, u64 limit, i64 allowedMs, std::vector<u8>& bytes) {
   ChildJob job{&nativePath};
-  const OsIsolatedResult r = OsRunIsolated(GatherInChild, &job, limit, allowedMs, KeepAnswer, &bytes);
+  const OsIsolatedResult r = OsRunIsolated(GatherInChild, &job, limit, allowedMs, KeepIsolatedAnswer, &bytes);
   if (r.status == eIsolatedRefused) return eOutOfMemory;
   if (r.status != eIsolatedDone) return eFailed;
   if (r.exitCode == kChildOutOfMemory) return eOutOfMemory;

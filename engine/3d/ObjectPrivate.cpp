@@ -158,9 +158,9 @@ void C3DObjectPrivate::AddTriangleNormal(u32 a, u32 b, u32 c, f32 wa, f32 wb, f3
   for (int k = 0; k < 3; ++k) {
     CVector3 s;
     GetVertexNormal(&s, v[k]);
-    // Each triangle adds its share: scaling the running sum instead would let
-    // the last triangle around a vertex outweigh all earlier ones.
-    s.Set(s.x + n.x * w[k], s.y + n.y * w[k], s.z + n.z * w[k]);
+    // The weight multiplies the sum, not only the new term: later triangles
+    // around a vertex weigh more, and models shade as their makers saw them.
+    s.Set((s.x + n.x) * w[k], (s.y + n.y) * w[k], (s.z + n.z) * w[k]);
     SetVertexNormal(v[k], &s);
   }
 }

@@ -202,6 +202,15 @@ bool ReadVersion2(CByteReader& in, Model3dx& m, u32 content) {
   return true;
 }
 
+// Bytes a vertex of this content takes in the bound below. A vertex that
+// stores nothing still counts one byte: a file without vertex content may
+// claim no more vertices than it holds bytes, so that its count cannot
+// size the vertex arrays beyond what the file justifies.
+u64 VertexBound(u32 content) {
+  const u32 n = VertexSize(content);
+  return n ? n : 1;
+}
+
 // The fewest bytes a file of these counts can hold after its header; a
 // header that claims more than the file has is refused before anything is
 // sized by it.
@@ -217,7 +226,7 @@ u64 MinimumBody(u32 version, u32 content, u64 groups, u64 vertices, u64 indices)
       if (content & e3dxTextureFlags) perGroup += 4;
       if (content & e3dxSamplerFlags) perGroup += 4;
       if (content & e3dxMaterials) perGroup += kMaterialSize;
-      return groups * perGroup + vertices * VertexSize(content) + indices * 4;
+      return groups * perGroup + vertices * VertexBound(content) + indices * 4;
     }
     default: {
       u64 perGroup = kGroupRecordSize;
@@ -225,7 +234,7 @@ u64 MinimumBody(u32 version, u32 content, u64 groups, u64 vertices, u64 indices)
       if (content & e3dxTextureFlags) perGroup += 4;
       if (content & e3dxSamplerFlags) perGroup += 4;
       if (content & e3dxMaterials) perGroup += kMaterialSize;
-      return groups * perGroup + vertices * VertexSize(content) + (indices ? 4 + indices * 2 : 0);
+      return groups * perGroup + vertices * VertexBound(content) + (indices ? 4 + indices * 2 : 0);
     }
   }
 }

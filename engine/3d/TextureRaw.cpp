@@ -68,6 +68,12 @@ Result C3DTextureRaw::Decode(ImageSource* source, const char16_t* name) {
     case Reader::eRaw: r = ReadRaw(source, &image); break;
     default: r = eFailed; break;
   }
+  if (r == ePictureTooLarge) {
+    if (m_pSharedInfos) m_pSharedInfos->m_LastError = ePictureTooLarge;
+    WriteLog(m_pSharedInfos ? m_pSharedInfos->m_LogPath : nullptr, 1,
+             u"# C3DTextureRaw picture larger than %d pixels a side refused : \"%s\"\n", kMaxPictureSide,
+             name ? name : u"N/A texture name");
+  }
   if (Failed(r)) {
     // A failed decode leaves no picture behind, so its sides read as 0.
     std::free(m_pPixels);
@@ -81,6 +87,9 @@ Result C3DTextureRaw::Decode(ImageSource* source, const char16_t* name) {
 }
 
 Result C3DTextureRaw::Finish(Result decoded, Result notPowerOfTwo, const char16_t* name) {
+  // A picture too large for any texture keeps its own code: it is not a
+  // picture of the wrong shape.
+  if (decoded == ePictureTooLarge) return decoded;
   if (m_pSharedInfos && m_pSharedInfos->m_PowerOfTwoTextures &&
       (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))) {
     m_pSharedInfos->m_LastError = notPowerOfTwo;

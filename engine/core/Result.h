@@ -16,6 +16,7 @@ enum : i32 {
   eCannotRead = static_cast<i32>(0x8100000bu),    // a file that cannot be opened for reading
   eNotPowerOfTwo = static_cast<i32>(0x8100000cu), // picture side not a power of two (file or entry)
   eNotPowerOfTwoMemory = static_cast<i32>(0x8300000cu), // the same for a memory block
+  ePictureTooLarge = static_cast<i32>(0x8100000du), // a picture side larger than any texture takes
   eMissingFile = static_cast<i32>(0x8400000bu),   // a file that must exist cannot be opened
   eCannotWrite = static_cast<i32>(0x8500000bu),   // a file that cannot be created for writing
 };

@@ -150,7 +150,9 @@ MMRESULT mmioDescend(HMMIO file, LPMMCKINFO chunk, const MMCKINFO* parent, UINT 
     DWORD id, size;
     if (!ReadWord(f, id) || !ReadWord(f, size)) return fail(MMIOERR_CHUNKNOTFOUND);
     const int64_t data = at + kChunkHeader;
-    if (data + size > parentEnd) return fail(MMIOERR_INVALIDFILE);
+    // Common writers count the last chunk wrongly in its parent's size: a
+    // chunk that runs past its parent is read up to the end of the file.
+    if (data + size > parentEnd && data + size > f.size) size = static_cast<DWORD>(f.size - data);
     DWORD type = 0;
     const bool isList = id == FOURCC_RIFF || id == FOURCC_LIST;
     if (isList) {

@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/os/Time.h"
 #include "platform/os/Utf.h"
@@ -134,7 +137,24 @@ bool WinSameName(const char16_t* a, const char16_t* b) {
 
 namespace {
 bool g_videoReady = false;
+
+// SDL falls back to a driver without a screen when no display can be
+// opened; the game would then run unseen for ever. Such a driver is taken
+// only when it was asked for by name (the tests ask), and otherwise the
+// program says once that it found no display.
+bool HasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool screenless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!screenless || (asked && std::strstr(asked, driver))) return true;
+  static bool told = false;
+  if (!told) {
+    std::fputs("Tracer found no display: set DISPLAY to an X server (for example one started with Xvfb).\n", stderr);
+    told = true;
+  }
+  return false;
 }
+}  // namespace
 
 bool WinEnsureVideo() {
   if (g_videoReady) return true;
@@ -145,6 +165,10 @@ bool WinEnsureVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!HasDisplay()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   // SDL unloads the GL library with the last GL window; a full-screen
   // switch destroys the window, so the library is held for the process.
   SDL_GL_LoadLibrary(nullptr);

@@ -20,7 +20,8 @@ constexpr DWORD kFlagsPlain = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_
 Result FromDevice(HRESULT hr) { return SUCCEEDED(hr) ? eOK : eFailed; }
 
 // A frequency for the device without the undefined conversion of a negative
-// or huge float: out-of-range values still reach the device, which refuses them.
+// or huge float: 0 for a speed that gives none, and huge values still reach
+// the device, which refuses them.
 DWORD FrequencyOf(f32 speed) {
   const double hertz = std::trunc(static_cast<double>(speed) * kBaseRate);
   if (!(hertz > 0)) return 0;
@@ -93,10 +94,14 @@ f32 CSoundDX81::GetSpeed() {
   return static_cast<f32>(frequency) * kSecondsPerSample;
 }
 
+// A frequency of 0 would tell the device to play at the file's own rate:
+// a speed that gives no frequency (negative, zero, NaN or too small) is
+// refused instead.
 Result CSoundDX81::SetSpeed(f32 speed) {
   IDirectSoundBuffer* buffer = Buffer();
-  if (!buffer) return eFailed;
-  return FromDevice(buffer->SetFrequency(FrequencyOf(speed)));
+  const DWORD hertz = FrequencyOf(speed);
+  if (!buffer || hertz == 0) return eFailed;
+  return FromDevice(buffer->SetFrequency(hertz));
 }
 
 f32 CSoundDX81::GetPan() {

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/3d/Font.h"
 #include "engine/3d/Texture.h"
+#include "engine/3d/TextureRaw.h"
 #include "tests/engine/3d/FontTestEngine.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -99,3 +101,41 @@ TEST(FontGlyphFile, TrueTypeFromMemoryAndArchive) {
 }
 
 }  // namespace
+
+// Glyph fonts built from memory blocks each keep the atlas of their own
+// block: a picture from memory has no name, so no font's texture is shared
+// with another's.
+TEST(FontGlyphFile, FontsFromMemoryBlocksKeepTheirOwnAtlas) {
+  Fonts f;
+  std::string glyphData(4110, '\0');
+  glyphData[0] = 2;  // version 2, then empty rects and header
+  std::string pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    const u16 side = static_cast<u16>(4 << i);
+    const std::vector<u8> pixels(side * side * 4, static_cast<u8>(i));
+    C3DTextureRaw picture(f.tw.shared);
+    ASSERT_EQ(picture.CreateCopy(side, side, 32, pixels.data()), eOK);
+    ASSERT_EQ(picture.SaveToPng(f.tmp.WideFile("atlas.png").c_str()), eOK);
+    picture.Release();
+    pictures[i] = f.tmp.Read("atlas.png");
+  }
+  CVellFont first(f.tw.shared), second(f.tw.shared);
+  CVellFont* fonts[2] = {&first, &second};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(fonts[i]->Create(eFontScreen, 8), eOK);
+    ASSERT_EQ(fonts[i]->MakeFontGlyphFromAddress(pictures[i].data(), static_cast<u32>(pictures[i].size()),
+                                                 glyphData.data(), static_cast<u32>(glyphData.size())),
+              eOK);
+  }
+  const C3DTexture* a = first.GetPageTexture(0);
+  const C3DTexture* b = second.GetPageTexture(0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->GetWidth(), 4);
+  EXPECT_EQ(b->GetWidth(), 8);
+  EXPECT_EQ(a->GetName(), nullptr);
+  EXPECT_EQ(b->GetName(), nullptr);
+  first.Release();
+  second.Release();
+}

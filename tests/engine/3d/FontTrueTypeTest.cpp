@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "tests/fixtures/TempFolder.h"
 
@@ -92,6 +94,65 @@ TEST(FontTrueType, RefusedFaces) {
   EXPECT_EQ(BuildTrueTypeAtlasFromMemory("x", 1, 30, 3, &a), eFailed);
   EXPECT_EQ(BuildTrueTypeAtlasFromFile(kDejaVu, 0, 3, &a), eFailed);
   EXPECT_EQ(a.m_pCoverage, nullptr);
+}
+
+std::string ReadDejaVu() {
+  std::FILE* f = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb");
+  std::string bytes;
+  char buf[65536];
+  size_t n;
+  while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  if (f) std::fclose(f);
+  return bytes;
+}
+
+u32 Be(const std::string& s, size_t at, int bytes) {
+  u32 v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<u8>(s[at + i]);
+  return v;
+}
+
+// DejaVu Sans with its 'head' bounding box changed: a box one unit high
+// makes the pixel size that fits it tens of thousands of pixels, at which
+// every outline would be rendered as a bitmap of gigabytes.
+std::string DejaVuWithBox(i16 yMin, i16 yMax) {
+  std::string font = ReadDejaVu();
+  const u32 tables = Be(font, 4, 2);
+  for (u32 t = 0; t < tables; ++t) {
+    const size_t record = 12 + 16 * t;
+    if (font.compare(record, 4, "head") != 0) continue;
+    const size_t head = Be(font, record + 8, 4);
+    for (const auto& [at, v] : {std::pair<size_t, i16>{38, yMin}, {42, yMax}}) {
+      font[head + at] = static_cast<char>(static_cast<u16>(v) >> 8);
+      font[head + at + 1] = static_cast<char>(v & 0xFF);
+    }
+  }
+  return font;
+}
+
+// Damaged fonts are refused in a bounded time, from memory and from a file.
+TEST(FontTrueType, DamagedFontsAreRefusedQuickly) {
+  TempFolder tmp;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"bounding box one unit high", DejaVuWithBox(0, 1)},
+      {"bounding box upside down", DejaVuWithBox(100, -100)},
+      {"cut after its table directory", ReadDejaVu().substr(0, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.bytes.size(), 12u);
+    tmp.Write("damaged.ttf", c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    Atlas a, b;
+    EXPECT_EQ(BuildTrueTypeAtlasFromMemory(c.bytes.data(), static_cast<u32>(c.bytes.size()), 30, 3, &a), eFailed);
+    EXPECT_EQ(BuildTrueTypeAtlasFromFile(tmp.WideFile("damaged.ttf").c_str(), 30, 3, &b), eFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(a.m_pCoverage, nullptr);
+    EXPECT_EQ(b.m_pCoverage, nullptr);
+  }
 }
 
 // The largest size: big cells, many rows, glyphs that reach outside their

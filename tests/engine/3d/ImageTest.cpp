@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -299,8 +302,9 @@ TEST(ImageJpeg, GreyFileDecodesToEightBits) {
 }
 
 // A picture cut short, in an archive entry followed by more data or in a
-// memory block, decodes to its end without reading beyond it; corrupt data
-// gives a result code and the process goes on.
+// memory block, is refused without reading beyond it, instead of handing
+// back rows of padding; corrupt data gives a result code and the process
+// goes on.
 TEST(ImageJpeg, TruncatedAndCorruptDataNeverEndTheProcess) {
   const std::string jpg = EncodeJpeg(64, 64, 3, JpegRow);
   const std::string cut = jpg.substr(0, jpg.size() / 2);
@@ -314,14 +318,14 @@ TEST(ImageJpeg, TruncatedAndCorruptDataNeverEndTheProcess) {
   ASSERT_NE(entry.m_File, nullptr);
   entry.m_EntrySize = static_cast<u32>(cut.size());
   std::memcpy(entry.m_EntryName, u"c.jpg", sizeof(u"c.jpg"));
-  EXPECT_EQ(f.image.LoadFromPacker(&entry), eOK);
-  EXPECT_EQ(f.image.Width(), 64);
+  EXPECT_EQ(f.image.LoadFromPacker(&entry), eFailed);
+  EXPECT_EQ(f.image.Pixels(), nullptr);
   std::fclose(entry.m_File);
 
   std::unique_ptr<char[]> block(new char[cut.size()]);
   std::memcpy(block.get(), cut.data(), cut.size());
-  EXPECT_EQ(f.image.MakeFromAddress(block.get(), static_cast<u32>(cut.size()), u"c.jpg"), eOK);
-  EXPECT_EQ(f.image.Height(), 64);
+  EXPECT_EQ(f.image.MakeFromAddress(block.get(), static_cast<u32>(cut.size()), u"c.jpg"), eFailed);
+  EXPECT_EQ(f.image.Pixels(), nullptr);
 
   EXPECT_EQ(f.image.MakeFromAddress(corrupt.data(), static_cast<u32>(corrupt.size()), u"c.jpg"), eFailed);
   EXPECT_EQ(f.image.Pixels(), nullptr);
@@ -374,7 +378,7 @@ TEST(ImageTga, RefusedHeadersAndData) {
       TgaHeader(10, 2, 2, 24) + std::string("\x84\x01\x02\x03", 4),  // a run one pixel past the end
       TgaHeader(10, 2, 2, 24) + std::string("\x82\x01\x02\x03\x01\x04\x05\x06\x07\x08\x09", 11),  // literals past
       TgaHeader(10, 2, 2, 24) + std::string("\x82\x01\x02\x03", 4),  // ends one pixel early
-      TgaHeader(10, 0xFFFF, 0xFFFF, 32) + std::string("\xFF\x01\x02\x03\x04", 5),  // far too little data
+      TgaHeader(10, 8192, 8192, 32) + std::string("\xFF\x01\x02\x03\x04", 5),  // far too little data
       TgaHeader(2, 1, 1, 24).substr(0, 17),
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -382,6 +386,76 @@ TEST(ImageTga, RefusedHeadersAndData) {
     std::unique_ptr<char[]> block(new char[cases[i].size()]);
     std::memcpy(block.get(), cases[i].data(), cases[i].size());
     EXPECT_EQ(f.image.MakeFromAddress(block.get(), static_cast<u32>(cases[i].size()), u"a.TGA"), eFailed) << i;
+  }
+}
+
+// --- Bounds taken from the bytes --------------------------------------------
+
+// A PNG chunk with its CRC.
+std::string PngChunk(const char* type, const std::string& body) {
+  std::string c;
+  for (int i = 3; i >= 0; --i) c.push_back(static_cast<char>(body.size() >> (8 * i)));
+  c += std::string(type, 4) + body;
+  const u32 crc = static_cast<u32>(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(c.data() + 4), static_cast<uInt>(body.size() + 4)));
+  for (int i = 3; i >= 0; --i) c.push_back(static_cast<char>(crc >> (8 * i)));
+  return c;
+}
+
+// A PNG of the given sides whose image data is a few stored bytes.
+std::string PngClaiming(u32 width, u32 height) {
+  std::string ihdr;
+  for (u32 v : {width, height}) {
+    for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<char>(v >> (8 * i)));
+  }
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, not interlaced
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) +
+         PngChunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + PngChunk("IEND", "");
+}
+
+// A small JPEG whose frame header claims other sides.
+std::string JpegClaiming(u32 width, u32 height) {
+  std::string jpg = EncodeJpeg(16, 16, 3, JpegRow);
+  const size_t sof = jpg.find("\xFF\xC0");
+  jpg[sof + 5] = static_cast<char>(height >> 8);
+  jpg[sof + 6] = static_cast<char>(height);
+  jpg[sof + 7] = static_cast<char>(width >> 8);
+  jpg[sof + 8] = static_cast<char>(width);
+  return jpg;
+}
+
+// A picture is refused by its header and by the bytes it holds: a side
+// above the largest a texture takes gives ePictureTooLarge (kept under the
+// power-of-two rule), and sides the data cannot fill fail, each at once and
+// before a buffer of those sides is allocated.
+TEST(TextureRaw, HeadersClaimingMoreThanTheBytesHoldAreRefusedAtOnce) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char16_t* name;
+    Result expected;
+  } cases[] = {
+      {"PNG wider than any texture", PngClaiming(kMaxPictureSide + 1, 1), u"p.png", ePictureTooLarge},
+      {"PNG of 64,528 x 63,695", PngClaiming(64528, 63695), u"p.png", ePictureTooLarge},
+      {"PNG of the largest sides in 60 bytes", PngClaiming(kMaxPictureSide, kMaxPictureSide), u"p.png", eFailed},
+      {"JPEG of 64,528 x 63,695", JpegClaiming(64528, 63695), u"p.jpg", ePictureTooLarge},
+      {"JPEG taller than any texture", JpegClaiming(16, kMaxPictureSide + 1), u"p.jpg", ePictureTooLarge},
+      {"JPEG of the largest sides in 600 bytes", JpegClaiming(kMaxPictureSide, kMaxPictureSide), u"p.jpg", eFailed},
+      {"TGA wider than any texture", TgaHeader(10, kMaxPictureSide + 1, 1, 24) + "\x80" "abc", u"p.tga", ePictureTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const u8 powerOfTwo : {0, 1}) {
+      Fixture f;
+      f.shared->m_PowerOfTwoTextures = powerOfTwo;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(f.image.MakeFromAddress(c.bytes.data(), static_cast<u32>(c.bytes.size()), c.name),
+                powerOfTwo && c.expected == eFailed ? eNotPowerOfTwoMemory : c.expected);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+      EXPECT_EQ(f.image.Pixels(), nullptr);
+      if (c.expected == ePictureTooLarge) {
+        EXPECT_EQ(f.shared->m_LastError, ePictureTooLarge);
+      }
+    }
   }
 }
 

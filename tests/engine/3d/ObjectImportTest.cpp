@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lib3ds/file.h>
@@ -218,12 +219,12 @@ class C3dsWriter {
     lib3ds_file_insert_mesh(m_File, mesh);
   }
 
-  void Node(const char* name, const char* instance, u16 id) {
+  void Node(const char* name, const char* instance, u16 id, u16 parent = LIB3DS_NO_PARENT) {
     Lib3dsNode* node = lib3ds_node_new_object();
     std::strncpy(node->name, name, sizeof node->name - 1);
     std::strncpy(node->data.object.instance, instance, sizeof node->data.object.instance - 1);
     node->node_id = id;
-    node->parent_id = LIB3DS_NO_PARENT;
+    node->parent_id = parent;
     lib3ds_file_insert_node(m_File, node);
   }
 
@@ -280,6 +281,31 @@ TEST_F(ImportTest, ThreeDsTexturedMeshReadBack) {
   EXPECT_EQ(hi.y, -2.0f);
   EXPECT_EQ(lo.z, -6.0f);
   EXPECT_EQ(hi.z, -3.0f);
+}
+
+// Meshes are found through the whole node tree, and in a file without any
+// object node all meshes count.
+TEST_F(ImportTest, ThreeDsMeshesUnderChildNodesOrWithoutNodes) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, u16>> nodes;  // name and parent
+  } cases[] = {
+      {"under a child node", {{"group", LIB3DS_NO_PARENT}, {"box", 0}}},
+      {"two levels down", {{"scene", LIB3DS_NO_PARENT}, {"group", 0}, {"box", 1}}},
+      {"beside a dummy parent", {{"$$$DUMMY", LIB3DS_NO_PARENT}, {"other", LIB3DS_NO_PARENT}, {"box", 1}}},
+      {"no object node at all", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3dsWriter w;
+    w.Material("wood", "wood.png", 1.0f, 1.0f);
+    w.Mesh("box", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {}, {{0, 1, 2, "wood"}});
+    for (u16 id = 0; id < c.nodes.size(); ++id) w.Node(c.nodes[id].first, "", id, c.nodes[id].second);
+    ASSERT_TRUE(w.Save(folder.File("tree.3ds")));
+    ASSERT_EQ(raw.LoadFromFile(folder.WideFile("tree.3ds").c_str()), eOK);
+    ExpectGroups({{0, 3, 0, 3, "wood.png"}});
+    EXPECT_EQ(raw.GetModel()->m_Positions[2].x, -7.0f);
+  }
 }
 
 TEST_F(ImportTest, ThreeDsWithoutMaterialsIsEmpty) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -260,6 +261,23 @@ TEST_F(RawTest, MalformedFilesAreRefused) {
       {"v4 group placed past the indices", patch(v4, 20 + 4 + 12, 4)},
       {"v2 without second colours", Version2File(0x170000)},
       {"v2 groups beyond the totals", Version2File(0x1F0000, 2)},
+      // Without vertex content a vertex takes no bytes, yet its count still
+      // sizes the arrays: it may not pass the bytes the file holds.
+      {"v16 header alone claiming 50 million vertices", FileBytes().U32(0).U32(50000000).U32(0).U32(16).U32(0).b},
+      {"v16 groups without vertex content claiming 33 million vertices", [] {
+         FileBytes f;
+         f.U32(2).U32(0x0200000C).U32(12).U32(16).U32(0);
+         f.Record(0, 0, 6, 0, 6, 2, ePrimTriangleList, 1).Record(1, 6, 6, 6, 6, 2, ePrimTriangleList, 1);
+         f.U32(2);
+         for (u32 i = 0; i < 12; ++i) f.U32(i % 6);
+         return f.b;
+       }()},
+      {"v8 without vertex content claiming a million vertices per byte", [] {
+         FileBytes f;
+         f.U32(1).U32(0xFFFFFFF0u).U32(0).U32(8).U32(0);
+         f.Record(0, 0, 3, 0, 0, 0, ePrimTriangleList, 0);
+         return f.b;
+       }()},
       {"v2 name without terminator", [] {
          std::string s = Version2File();
          for (size_t i = 20; i < 20 + 300; ++i) s[i] = 'x';
@@ -269,7 +287,9 @@ TEST_F(RawTest, MalformedFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     C3DObjectRaw raw(shared.get());
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Failed(Read(c.bytes, &raw)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(raw.GetModel(), nullptr);
   }
 

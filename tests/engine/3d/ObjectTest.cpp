@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/3d/ObjectIndex.h"
 #include "engine/3d/ObjectRaw.h"
@@ -89,14 +90,14 @@ TEST_F(ObjectTest, NormalComputations) {
 
   // A cube as 8 shared corners in one subset, or as 24 vertices with one
   // subset per face.
+  const u32 faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  const u32 tri[6] = {0, 1, 2, 0, 2, 3};
+  auto corner = [](u32 k) {
+    return CVector3{(k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f};
+  };
   auto cube = [&](bool shared8) {
     C3DObjectNull* c = NewMesh(kMeshCreation | eCreateSmoothNormals, 0);
-    const u32 faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    const u32 tri[6] = {0, 1, 2, 0, 2, 3};
-    auto corner = [](u32 k) {
-      return CVector3{(k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f};
-    };
     EXPECT_EQ(c->Create(shared8 ? 1 : 6, shared8 ? 8 : 24, 36), eOK);
     c->Lock();
     for (u32 f = 0; f < 6; ++f) {
@@ -118,18 +119,62 @@ TEST_F(ObjectTest, NormalComputations) {
     c->Unlock(1);
     return c;
   };
+  // A shared corner's normal leans to the later of its triangles: the
+  // weight scales the running sum, so each triangle outweighs the earlier.
   CVector3 n;
   C3DObjectNull* smooth = cube(true);
   for (u32 k : {0u, 7u}) {
+    std::vector<CVector3> around;  // face normals of k's triangles, in index order
+    for (u32 t = 0; t < 12; ++t) {
+      u32 v[3];
+      for (u32 j = 0; j < 3; ++j) v[j] = faces[t / 2][tri[(t % 2) * 3 + j]];
+      if (v[0] != k && v[1] != k && v[2] != k) continue;
+      const CVector3 a = corner(v[0]), b = corner(v[1]), c = corner(v[2]);
+      const CVector3 e{a.x - b.x, a.y - b.y, a.z - b.z}, g{a.x - c.x, a.y - c.y, a.z - c.z};
+      around.push_back({e.y * g.z - e.z * g.y, e.z * g.x - e.x * g.z, e.x * g.y - e.y * g.x});
+    }
     smooth->GetVertexNormal(&n, k);
-    EXPECT_NEAR(std::fabs(n.x), 0.57735f, 1e-4f);
-    EXPECT_NEAR(std::fabs(n.y), 0.57735f, 1e-4f);
-    EXPECT_NEAR(std::fabs(n.z), 0.57735f, 1e-4f);
+    auto dot = [&n](const CVector3& m) { return n.x * m.x + n.y * m.y + n.z * m.z; };
+    ASSERT_GE(around.size(), 3u);
+    EXPECT_GT(dot(around.back()), dot(around.front())) << k;
+    EXPECT_NEAR(dot(n), 1.0f, 1e-5f);
   }
   C3DObjectNull* split = cube(false);
   for (u32 v = 0; v < 24; ++v) {
     split->GetVertexNormal(&n, v);
     EXPECT_NEAR(std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z), 1.0f, 1e-5f) << v;
+  }
+}
+
+// Smoothing weighs the running sum: each triangle around a vertex gives
+// N = (N + n) x 1/count, so the later of two triangles counts twice as
+// much as the earlier one.
+TEST_F(ObjectTest, SmoothNormalsWeighTheSumNotOnlyTheNewTerm) {
+  C3DObjectNull* mesh = NewMesh(kMeshCreation | eCreateSmoothNormals, 0);
+  ASSERT_EQ(mesh->Create(1, 5, 6), eOK);
+  mesh->Lock();
+  // Vertex 0 is shared by a triangle facing +z, then one facing -x.
+  const CVector3 p[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 0}};
+  for (u32 i = 0; i < 5; ++i) mesh->SetVertexPosition(i, &p[i]);
+  const u32 indices[6] = {0, 1, 2, 0, 3, 4};
+  for (u32 i = 0; i < 6; ++i) mesh->SetIndex(i, indices[i]);
+  mesh->SetSubset(0, 0, 5, 0, 6, 2, ePrimTriangleList, 0, kNoSubset);
+  mesh->Unlock(1);
+  const struct {
+    u32 vertex;
+    CVector3 expected;
+  } cases[] = {
+      {0, {-2 / std::sqrt(5.0f), 0, 1 / std::sqrt(5.0f)}},  // ((z / 2) - x) / 2, normalised
+      {1, {0, 0, 1}},
+      {3, {-1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vertex);
+    CVector3 n;
+    mesh->GetVertexNormal(&n, c.vertex);
+    EXPECT_NEAR(n.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(n.y, c.expected.y, 1e-5f);
+    EXPECT_NEAR(n.z, c.expected.z, 1e-5f);
   }
 }
 

@@ -129,11 +129,13 @@ TEST_F(Mmio, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
        MMSYSERR_NOERROR},
       {"no data chunk", Riff("WAVE", fmt + Chunk("note", "abc")), MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR,
        MMIOERR_CHUNKNOTFOUND},
-      {"fmt chunk larger than its parent", Header("RIFF", 4 + 8 + 4) + "WAVE" + Header("fmt ", 16) + "abcd",
-       MMSYSERR_NOERROR, kWave, MMIOERR_INVALIDFILE, MMIOERR_INVALIDFILE},
+      // A chunk past its parent is read up to the end of the file: this
+      // one is cut to its 4 bytes, and nothing follows it.
+      {"fmt chunk larger than its parent and the file", Header("RIFF", 4 + 8 + 4) + "WAVE" + Header("fmt ", 16) + "abcd",
+       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_CHUNKNOTFOUND},
       {"data chunk larger than its parent", Header("RIFF", 4 + 24 + 8 + 4) + "WAVE" + fmt + Header("data", 40) +
                                                 "0123" + std::string(40, 'z'),
-       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_INVALIDFILE},
+       MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMSYSERR_NOERROR},
       {"chunk before data runs past the end", Header("RIFF", 0x7FFFFFF0) + "WAVE" + fmt + Header("junk", 0x7FFFFF00) +
                                                   "abc",
        MMSYSERR_NOERROR, kWave, MMSYSERR_NOERROR, MMIOERR_CHUNKNOTFOUND},
@@ -155,6 +157,34 @@ TEST_F(Mmio, MalformedFilesAreRefusedWithoutReadingPastTheEnd) {
       chunk.ckid = kData;
       EXPECT_EQ(mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK), c.data);
     }
+    mmioClose(file, 0);
+    file = nullptr;
+  }
+}
+
+// Common writers count the data chunk in the RIFF size 12 bytes short; the
+// chunk is still read whole while the file holds it, and up to the end of
+// the file when it does not.
+TEST_F(Mmio, ChunkRunningPastItsParentIsReadUpToTheEndOfTheFile) {
+  const struct {
+    const char* name;
+    uint32_t declared;  // the data chunk's size
+    size_t stored;  // data bytes in the file
+    DWORD expected;
+  } cases[] = {
+      {"within the file", 40, 40, 40},
+      {"past the file too", 40, 30, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Open(Header("RIFF", 4 + 24 + 8 + c.declared - 12) + "WAVE" + Chunk("fmt ", Format16()) +
+                     Header("data", c.declared) + std::string(c.stored, 'd')));
+    MMCKINFO riff{}, data{};
+    ASSERT_EQ(mmioDescend(file, &riff, nullptr, 0), MMSYSERR_NOERROR);
+    data.ckid = kData;
+    ASSERT_EQ(mmioDescend(file, &data, &riff, MMIO_FINDCHUNK), MMSYSERR_NOERROR);
+    EXPECT_EQ(data.cksize, c.expected);
+    EXPECT_EQ(CopyThroughBuffer(data.cksize), std::string(c.expected, 'd'));
     mmioClose(file, 0);
     file = nullptr;
   }

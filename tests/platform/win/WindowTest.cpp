@@ -2,6 +2,11 @@
 // events SDL reports.
 #include "tests/platform/win/OffscreenFixture.h"
 
+#include <cstdlib>
+
+#include "platform/win/SdlWindow.h"
+#include "platform/win/WindowState.h"
+
 namespace {
 
 LRESULT CALLBACK RefuseCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,3 +191,19 @@ TEST_F(WindowTest, PropertiesAndTextAreKeptPerWindow) {
 }
 
 }  // namespace
+
+// Without a display SDL would fall back to a driver without a screen: the
+// program says so and gets no video, unless that driver was asked for.
+TEST(WindowDisplay, NoDisplayIsReportedInsteadOfRunningUnseen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: video not started yet
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        const bool first = WinEnsureVideo();
+        const bool second = WinEnsureVideo();  // said once only
+        std::exit(!first && !second && !WinVideoReady() ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "Tracer found no display: set DISPLAY to an X server");
+}

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,14 @@ TEST_F(Sound, SpeedIsRelativeTo44100Hz) {
   EXPECT_NEAR(s->GetSpeed(), 0.5f, 1e-5f);
   ASSERT_EQ(s->Play(), eOK);
   EXPECT_NEAR(Render(kRate).ZeroCrossings(0), 441, 4);  // half the pitch
-  EXPECT_EQ(s->SetSpeed(-1.0f), eOK);                    // no frequency: the file's own rate
-  EXPECT_EQ(s->SetSpeed(1e12f), eFailed);                // the device refuses it
+  // Speeds that give no frequency are refused, and the sound keeps its
+  // speed instead of going back to the file's own rate.
+  for (const f32 bad : {-1.0f, 0.0f, std::nanf(""), 1e-6f, -std::numeric_limits<f32>::infinity()}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(s->SetSpeed(bad), eFailed);
+    EXPECT_NEAR(s->GetSpeed(), 0.5f, 1e-5f);
+  }
+  EXPECT_EQ(s->SetSpeed(1e12f), eFailed);  // the device refuses it
 
   // A file recorded at half the rate plays twice as fast at speed 1.
   CSoundDX81* half = Tone(1, kRate / 2, kRate / 2, kSoundLooping);

@@ -50,8 +50,11 @@ TEST(WaveReader, WellFormedAndMalformedFiles) {
        false, 0, 0, 0},
       {"no data chunk", Riff(fmt), false, 0, 0, 0},
       {"empty data chunk", Riff(fmt + Chunk("data", "")), false, 0, 0, 0},
-      {"data chunk past the end of the RIFF chunk", Riff(fmt + Chunk("data", std::string(100, 'x'), 1000)), false, 0,
-       0, 0},
+      // Chunks past their parent are read up to the end of the file, as
+      // common writers count the RIFF size short.
+      {"data chunk 12 bytes past the RIFF chunk", Riff(fmt + data, "WAVE", 4 + 24 + 408 - 12), true, 400, 1, 0},
+      {"data chunk past the RIFF chunk and the file", Riff(fmt + Chunk("data", std::string(100, 'x'), 1000)), true,
+       100, 1, 0},
       {"file shorter than its data chunk", Riff(fmt + Chunk("data", std::string(100, 'x'), 1000), "WAVE", 4 + 24 + 1008),
        true, 100, 1, 0},
       {"data chunk larger than any sound buffer",

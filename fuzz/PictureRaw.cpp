@@ -1,0 +1,7 @@
+// Headerless RAW pictures through the texture loaders' three sources.
+#include "fuzz/Picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzPicture(".raw", data, size);
+  return 0;
+}

@@ -1,0 +1,12 @@
+#include "game/world/ElementAssets.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/SharedInfos.h"
+#include "game/world/GameData.h"
+
+Result FormatElementFile(const SharedInfos* shared, const char16_t* word, u32 index, const char16_t* suffix,
+                         char16_t* out) {
+  const GameData* data = shared ? shared->m_pGameData : nullptr;
+  return Format(out, kMaxPath, u"%s_%s_%u%s", data ? data->m_DataPrefix : u"", word, index, suffix) ? eOK
+                                                                                                       : eFailed;
+}

@@ -74,6 +74,10 @@ class CTestTooltip : public CClickableElement {
     m_Items.assign(n, ElementItem{});
     for (ElementItem& it : m_Items) it.m_Flags = flags;
   }
+  Result SaveState(CDataStream* stream) override {
+    return m_bFailSaveState ? eFailed : CClickableElement::SaveState(stream);
+  }
+  bool m_bFailSaveState = false;
 };
 
 // The world of the tests: every host the world objects look for.

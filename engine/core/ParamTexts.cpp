@@ -193,6 +193,15 @@ const char BuiltinMainText[] =
     "MAIN_FONT_CHARSET_FILE_PATH    = fonts/EFFLB.desktop.charset\r\n"
     "MAIN_FONT_CHARSET_TEXTURE_PATH = fonts/EFFLB.desktop.%d.png\r\n"
     "\r\n"
+    "TIMER_FONT_SIZE_WIDTH          = 30\r\n"
+    "TIMER_FONT_SIZE_HEIGHT         = 30\r\n"
+    "\r\n"
+
+    "////////////////////////////////////////////////////////////////////////////////\r\n"
+    "[STARS]\r\n"
+    "-------\r\n"
+    "STARS_COUNT_PER_LEVEL = 5\r\n"
+    "\r\n"
     ;
 
 const u32 BuiltinMainTextSize = sizeof(BuiltinMainText) - 1;

@@ -4,6 +4,7 @@
 
 #include "engine/3d/Object.h"
 #include "engine/core/Param.h"
+#include "engine/core/ParamTexts.h"
 #include "game/world/Action.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -148,6 +149,14 @@ TEST_F(LevelTest, HelpPagesSkipAndStopAtTheEnds) {
   EXPECT_FALSE(level->HasNextHelpPage());
   data->m_HelpPage = kFirstHelpPage;  // the world's start value, past every class's pages
   EXPECT_TRUE(level->HasPrevHelpPage());
+}
+
+TEST_F(LevelTest, BuiltInTextGivesFiveStarsAndTheTimerTextSize) {
+  CParamStatic builtin(BuiltinMainText, BuiltinMainTextSize);
+  shared->m_pMainParam = &builtin;
+  EXPECT_EQ(AddLevel()->GetStars().size(), 5u);
+  EXPECT_EQ(builtin.ReadFloat(u"MAIN_FONT", u"TIMER_FONT_SIZE_WIDTH", 0), 30.0f);
+  EXPECT_EQ(builtin.ReadFloat(u"MAIN_FONT", u"TIMER_FONT_SIZE_HEIGHT", 0), 30.0f);
 }
 
 TEST_F(LevelTest, WithoutStarsNothingIsPickedOrHit) {

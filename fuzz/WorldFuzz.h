@@ -33,19 +33,6 @@ class CFuzzLevel : public CLevelWithParams<LevelParam> {
   }
 };
 
-// Collects what a writer puts.
-class CCollectStream : public CDataStream {
- public:
-  CCollectStream() : CDataStream(eStreamWrite) {}
-  Result Open() override { return eOK; }
-  Result Close() override { return eOK; }
-  bool Write(const void* buffer, u32 elementSize, u32 count) override {
-    m_Bytes.append(static_cast<const char*>(buffer), size_t{elementSize} * count);
-    return true;
-  }
-  std::string m_Bytes;
-};
-
 class CFuzzWorld : public CWorldModules, public CNeutralGameHost, public CElementHost, public CProfileHost {
  public:
   CFuzzWorld() : m_pEngine(std::make_unique<C3DEngineNull>(&m_Shared)) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/RawHeader.h"
 #include "fuzz/WorldFuzz.h"
+#include "game/world/BufferStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 0xFFFFFFFFu) return 0;
@@ -26,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       level.UpdateAmbientSounds();
       level.LeaveParam();
     }
-    world_fuzz::CCollectStream first, second;
+    CBufferStream first, second;
     if (Failed(level.SaveProgress(&first))) std::abort();
-    CMemoryStream back(eStreamRead, first.m_Bytes.data(), static_cast<u32>(first.m_Bytes.size()));
+    CMemoryStream back(eStreamRead, first.Bytes().data(), static_cast<u32>(first.Bytes().size()));
     if (Failed(back.Open()) || Failed(level.LoadProgress(&back, 79)) || Failed(level.SaveProgress(&second)) ||
-        first.m_Bytes != second.m_Bytes) {
+        first.Bytes() != second.Bytes()) {
       std::abort();
     }
   }

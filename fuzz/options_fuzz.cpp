@@ -4,25 +4,15 @@
 // reads to the same values and writes the same bytes again.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <vector>
 
 #include "engine/core/DataStream.h"
 #include "engine/core/WideString.h"
+#include "fuzz/WorldFuzz.h"
+#include "game/world/BufferStream.h"
 #include "game/world/Options.h"
 
 namespace {
-
-class CCollectStream : public CDataStream {
- public:
-  CCollectStream() : CDataStream(eStreamWrite) {}
-  Result Open() override { return eOK; }
-  Result Close() override { return eOK; }
-  bool Write(const void* buffer, u32 elementSize, u32 count) override {
-    m_Bytes.append(static_cast<const char*>(buffer), size_t{elementSize} * count);
-    return true;
-  }
-  std::string m_Bytes;
-};
 
 bool InRange(const OptionValues& v, const GameData& d) {
   if (!(v.m_Language >= 0 && v.m_Language <= kSystemLanguage) || d.m_ProfileSlot > kNoProfileSlot) return false;
@@ -33,10 +23,10 @@ bool InRange(const OptionValues& v, const GameData& d) {
   return WStrLen(d.m_WebLogin) <= kWebLoginUnits && WStrLen(d.m_WebEmail) <= kWebEmailUnits;
 }
 
-std::string Write(const OptionValues& v, const GameData& d) {
-  CCollectStream out;
-  if (Failed(WriteOptions(&out, v, d)) || out.m_Bytes.size() != kOptionsFileSize) std::abort();
-  return out.m_Bytes;
+std::vector<u8> Write(const OptionValues& v, const GameData& d) {
+  CBufferStream out;
+  if (Failed(WriteOptions(&out, v, d)) || out.Bytes().size() != kOptionsFileSize) std::abort();
+  return out.Bytes();
 }
 
 }  // namespace
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Result read = ReadOptions(&stream, &values, game, oldPassword);
     if (!InRange(values, *game) || WStrLen(oldPassword) > kWebLoginUnits) std::abort();
     if (Succeeded(read)) {
-      const std::string first = Write(values, *game);
+      const std::vector<u8> first = Write(values, *game);
       GameData* again = NewGameData();
       OptionValues back = DefaultOptionValues(1);
       CMemoryStream in(eStreamRead, first.data(), static_cast<u32>(first.size()));

@@ -6,15 +6,16 @@
 #include <cstdlib>
 
 #include "fuzz/WorldFuzz.h"
+#include "game/world/BufferStream.h"
 #include "game/world/PlayTime.h"
 #include "game/world/Profiles.h"
 
 namespace {
 
-std::string Save(CProfiles& profiles, GameData* data) {
-  world_fuzz::CCollectStream out;
+std::vector<u8> Save(CProfiles& profiles, GameData* data) {
+  CBufferStream out;
   if (Failed(profiles.SaveProfile(&out, &data->m_Profiles[0][0]))) std::abort();
-  return out.m_Bytes;
+  return out.Bytes();
 }
 
 }  // namespace
@@ -28,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (ProfileEntry& entry : mode) AllocLevelTimes(&entry, 2);
   }
   world.m_pData->m_Profiles[0][0].m_bUsed = 1;
-  const std::string before = Save(profiles, world.m_pData);
+  const std::vector<u8> before = Save(profiles, world.m_pData);
   CMemoryStream stream(eStreamRead, data, static_cast<u32>(size));
   if (Failed(stream.Open())) return 0;
   if (Failed(profiles.LoadProfile(&stream, &world.m_pData->m_Profiles[0][0], true, false))) {
     if (Save(profiles, world.m_pData) != before) std::abort();
     return 0;
   }
-  const std::string taken = Save(profiles, world.m_pData);
+  const std::vector<u8> taken = Save(profiles, world.m_pData);
   CMemoryStream again(eStreamRead, taken.data(), static_cast<u32>(taken.size()));
   if (Failed(again.Open()) || Failed(profiles.LoadProfile(&again, &world.m_pData->m_Profiles[0][0], true, true)) ||
       Save(profiles, world.m_pData) != taken) {

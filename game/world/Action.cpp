@@ -60,30 +60,33 @@ Result CItemRefAction::Execute(i32) {
   CGameHost& host = GameHostOf(m_pSharedInfos);
   for (u32 ref : m_Elements) {
     const u32 index = (ref >> 8) & 0x7F, item = ref & 0xFF;
+    ElementItem* it = nullptr;
+    const ItemFlagChange* change = &m_Tooltip;
     if (ref & kRefTooltipBit) {
-      if (ElementItem* it = ItemOf(host.GetTooltip(index), item)) ApplyToTooltipItem(&it->m_Flags);
-      continue;
+      it = ItemOf(host.GetTooltip(index), item);
+    } else if (CLevelBase* level = host.GetLevel(index); level && level->GetKind() == eLevelScene) {
+      it = ItemOf(level, item);
+      change = &m_Scene;
     }
-    CLevelBase* level = host.GetLevel(index);
-    if (!level || level->GetKind() != eLevelScene) continue;
-    if (ElementItem* it = ItemOf(level, item)) ApplyToSceneItem(&it->m_Flags);
+    if (it) it->m_Flags = (it->m_Flags | change->m_Set) & ~change->m_Clear;
   }
   return eOK;
 }
 
-void CActionEnableItems::ApplyToTooltipItem(u32* flags) { *flags |= eItemPending; }
-void CActionEnableItems::ApplyToSceneItem(u32* flags) { *flags = (*flags | eItemActive) & ~eItemPending; }
+namespace {
 
-void CActionDisableItems::ApplyToTooltipItem(u32* flags) { *flags &= ~eItemPending; }
-void CActionDisableItems::ApplyToSceneItem(u32* flags) { *flags &= ~(eItemActive | eItemPending); }
+constexpr u32 kFades = eItemFadingIn | eItemFadingOut;
 
-void CActionHideItems::ApplyToTooltipItem(u32* flags) {
-  *flags &= ~(eItemVisible | eItemFadingIn | eItemFadingOut);
-}
+}  // namespace
 
-void CActionShowItems::ApplyToTooltipItem(u32* flags) {
-  *flags = (*flags | eItemVisible) & ~(eItemFadingIn | eItemFadingOut);
-}
+CActionEnableItems::CActionEnableItems(SharedInfos* shared)
+    : CItemRefAction(shared, {eItemPending, 0}, {eItemActive, eItemPending}) {}
+CActionDisableItems::CActionDisableItems(SharedInfos* shared)
+    : CItemRefAction(shared, {0, eItemPending}, {0, eItemActive | eItemPending}) {}
+CActionHideItems::CActionHideItems(SharedInfos* shared)
+    : CItemRefAction(shared, {0, eItemVisible | kFades}, {0, eItemVisible | kFades}) {}
+CActionShowItems::CActionShowItems(SharedInfos* shared)
+    : CItemRefAction(shared, {eItemVisible, kFades}, {eItemVisible, kFades}) {}
 
 // ----------------------------------------------------------------- the others
 

@@ -41,48 +41,46 @@ class CAction : public CObjectBase {
   std::vector<u32> m_Elements; // each element widened
 };
 
+// The flags an item-reference action sets and clears.
+struct ItemFlagChange {
+  u32 m_Set, m_Clear;
+};
+
 // Item-reference actions: Execute changes the flags of the referenced item
-// of a tooltip, or of a hidden-object scene.
+// of a tooltip, or of a hidden-object scene; each class has its own change
+// for each kind of element.
 class CItemRefAction : public CAction {
  public:
-  explicit CItemRefAction(SharedInfos* shared) : CAction(shared, 2) {}
+  CItemRefAction(SharedInfos* shared, ItemFlagChange tooltip, ItemFlagChange scene)
+      : CAction(shared, 2), m_Tooltip(tooltip), m_Scene(scene) {}
   Result Execute(i32 ref) override;
 
- protected:
-  virtual void ApplyToTooltipItem(u32* flags) = 0;
-  virtual void ApplyToSceneItem(u32* flags) = 0;
+ private:
+  ItemFlagChange m_Tooltip, m_Scene;
 };
 
+// Tooltip item: found flag set; scene item: active, change no longer pending.
 class CActionEnableItems : public CItemRefAction {
  public:
-  using CItemRefAction::CItemRefAction;
- protected:
-  void ApplyToTooltipItem(u32* flags) override;
-  void ApplyToSceneItem(u32* flags) override;
+  explicit CActionEnableItems(SharedInfos* shared);
 };
 
+// Tooltip item: found flag cleared; scene item: neither active nor pending.
 class CActionDisableItems : public CItemRefAction {
  public:
-  using CItemRefAction::CItemRefAction;
- protected:
-  void ApplyToTooltipItem(u32* flags) override;
-  void ApplyToSceneItem(u32* flags) override;
+  explicit CActionDisableItems(SharedInfos* shared);
 };
 
+// Not visible, any fade stopped.
 class CActionHideItems : public CItemRefAction {
  public:
-  using CItemRefAction::CItemRefAction;
- protected:
-  void ApplyToTooltipItem(u32* flags) override;
-  void ApplyToSceneItem(u32* flags) override { ApplyToTooltipItem(flags); }
+  explicit CActionHideItems(SharedInfos* shared);
 };
 
+// Visible, any fade stopped.
 class CActionShowItems : public CItemRefAction {
  public:
-  using CItemRefAction::CItemRefAction;
- protected:
-  void ApplyToTooltipItem(u32* flags) override;
-  void ApplyToSceneItem(u32* flags) override { ApplyToTooltipItem(flags); }
+  explicit CActionShowItems(SharedInfos* shared);
 };
 
 // {u8 param, u8 level}: the level's current param := param.

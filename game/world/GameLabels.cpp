@@ -4,7 +4,6 @@
 #include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
-#include "game/world/ElementAssets.h"
 #include "game/world/GameData.h"
 
 namespace {
@@ -20,7 +19,8 @@ constexpr i32 kSideLeft = 1, kSideRight = 3;
 
 }  // namespace
 
-CGameLabels::CGameLabels(SharedInfos* shared, u16 index, CElementHost* host) : CClickableElement(shared, index, host) {
+CGameLabels::CGameLabels(SharedInfos* shared, u16 index, CElementHost* host)
+    : CSingleMeshElement(shared, index, host, u"labels") {
   m_Kind = eElementLabels;
 }
 
@@ -42,22 +42,6 @@ Result CGameLabels::ReadRaw(CDataStream* stream) {
     if (Failed(VectorAppend(labels, r))) return eOutOfMemory;
   }
   m_Labels = std::move(labels);
-  return eOK;
-}
-
-Result CGameLabels::LoadAssets() {
-  char16_t name[kMaxPath];
-  if (Failed(FormatElementFile(m_pSharedInfos, u"labels", m_Index, u".obj.3dx", name)) ||
-      Failed(LoadObjectFromPacker(m_pVisible, name))) {
-    return eFailed;
-  }
-  return CWorldElement::LoadAssets();
-}
-
-Result CGameLabels::UnloadAssets() {
-  CWorldElement::UnloadAssets();
-  if (m_pVisible) m_pVisible->Release();
-  if (m_pCollision) m_pCollision->Release();
   return eOK;
 }
 

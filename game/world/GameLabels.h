@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/3d/ClickableElement.h"
+#include "game/world/ElementAssets.h"
 
 struct LabelRecord {
   i32 m_Subset;     // subset of the visible mesh drawn for the label
@@ -17,13 +17,11 @@ struct LabelRecord {
 
 inline constexpr u32 kLabelRecordBytes = 22;
 
-class CGameLabels : public CClickableElement {
+class CGameLabels : public CSingleMeshElement {
  public:
   CGameLabels(SharedInfos* shared, u16 index, CElementHost* host);
 
   Result Release() override;
-  Result LoadAssets() override;
-  Result UnloadAssets() override;
   Result ReadRaw(CDataStream* stream) override;
 
   // One label slid in by progress (0 to 1); nothing for -1 or an index

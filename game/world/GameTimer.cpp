@@ -9,7 +9,6 @@
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/frame/ManagedWorld.h"
-#include "game/world/ElementAssets.h"
 #include "game/world/GameData.h"
 #include "game/world/GameHost.h"
 
@@ -24,7 +23,8 @@ constexpr u32 kTextStyle = 3;
 
 }  // namespace
 
-CGameTimer::CGameTimer(SharedInfos* shared, u16 index, CElementHost* host) : CClickableElement(shared, index, host) {
+CGameTimer::CGameTimer(SharedInfos* shared, u16 index, CElementHost* host)
+    : CSingleMeshElement(shared, index, host, u"timer") {
   m_Kind = eElementTimer;
 }
 
@@ -37,22 +37,6 @@ Result CGameTimer::ReadRaw(CDataStream* stream) {
   m_TextY = y;
   m_Reserved = reserved;
   m_TextSize = size;
-  return eOK;
-}
-
-Result CGameTimer::LoadAssets() {
-  char16_t name[kMaxPath];
-  if (Failed(FormatElementFile(m_pSharedInfos, u"timer", m_Index, u".obj.3dx", name)) ||
-      Failed(LoadObjectFromPacker(m_pVisible, name))) {
-    return eFailed;
-  }
-  return CWorldElement::LoadAssets();
-}
-
-Result CGameTimer::UnloadAssets() {
-  CWorldElement::UnloadAssets();
-  if (m_pVisible) m_pVisible->Release();
-  if (m_pCollision) m_pCollision->Release();
   return eOK;
 }
 

@@ -4,7 +4,7 @@
 // game world owns it and drives it during time-attack play.
 #pragma once
 
-#include "engine/3d/ClickableElement.h"
+#include "game/world/ElementAssets.h"
 
 enum TimerState : u32 {
   eTimerShown = 0,
@@ -15,12 +15,10 @@ enum TimerState : u32 {
 
 inline constexpr i32 kTimeOut = 2;  // Update's result once the time is out
 
-class CGameTimer : public CClickableElement {
+class CGameTimer : public CSingleMeshElement {
  public:
   CGameTimer(SharedInfos* shared, u16 index, CElementHost* host);
 
-  Result LoadAssets() override;
-  Result UnloadAssets() override;
   Result SaveProgress(CDataStream* stream) override;
   Result LoadProgress(CDataStream* stream, u32 version) override;
   Result ReadRaw(CDataStream* stream) override;
@@ -30,7 +28,7 @@ class CGameTimer : public CClickableElement {
   void Stop();                   // shown or fading in starts fading out
   // One frame of frame factor f: the fades, then the countdown while shown
   // or fading in; kTimeOut every frame the time stays out, else 0.
-  using CClickableElement::Update;
+  using CSingleMeshElement::Update;
   i32 Update(f32 frameFactor);
   void RenderMesh();
   void RenderTime();

@@ -58,6 +58,57 @@ bool IsSaved(const CWorldElement* element) { return element && element->GetSaved
 
 }  // namespace
 
+Result CProfiles::SaveObjectBlocks(CDataStream* s) {
+  CProfileHost& h = *m_pHost;
+  CClickableElement* timer = h.GetTimerElement();
+  if (!timer || Failed(h.SaveHintState(s)) || Failed(h.SaveToolbarState(s)) || Failed(timer->SaveProgress(s)))
+    return eFailed;
+  for (u32 i = 0; i < h.GetTooltipCount(); ++i) {
+    CClickableElement* tooltip = h.GetTooltip(i);
+    if (IsSaved(tooltip) && Failed(tooltip->SaveProgress(s))) return eFailed;
+  }
+  for (u32 i = 0; i < h.GetLevelCount(); ++i) {
+    CLevelBase* level = h.GetLevel(i);
+    if (IsSaved(level) && Failed(level->SaveProgress(s))) return eFailed;
+  }
+  return eOK;
+}
+
+Result CProfiles::LoadObjectBlocks(CDataStream* s) {
+  CProfileHost& h = *m_pHost;
+  CClickableElement* timer = h.GetTimerElement();
+  if (!timer || Failed(h.LoadHintState(s, kProfileVersion)) || Failed(h.LoadToolbarState(s, kProfileVersion)) ||
+      Failed(timer->LoadProgress(s, kProfileVersion))) {
+    return eFailed;
+  }
+  for (u32 i = 0; i < h.GetTooltipCount(); ++i) {
+    CClickableElement* tooltip = h.GetTooltip(i);
+    if (IsSaved(tooltip) && Failed(tooltip->LoadProgress(s, kProfileVersion))) return eFailed;
+  }
+  for (u32 i = 0; i < h.GetLevelCount(); ++i) {
+    CLevelBase* level = h.GetLevel(i);
+    if (IsSaved(level) && Failed(level->LoadProgress(s, kProfileVersion))) return eFailed;
+  }
+  return eOK;
+}
+
+Result CProfiles::SaveTooltipStates(CDataStream* s) {
+  for (u32 i = 0; i < m_pHost->GetTooltipCount(); ++i) {
+    CClickableElement* tooltip = m_pHost->GetTooltip(i);
+    if (!tooltip || Failed(tooltip->SaveState(s))) return eFailed;
+  }
+  return eOK;
+}
+
+// A cut inside the tooltips' state blocks refuses the profile like any other.
+Result CProfiles::LoadTooltipStates(CDataStream* s) {
+  for (u32 i = 0; i < m_pHost->GetTooltipCount(); ++i) {
+    CClickableElement* tooltip = m_pHost->GetTooltip(i);
+    if (!tooltip || Failed(tooltip->LoadState(s, kProfileVersion))) return eFailed;
+  }
+  return eOK;
+}
+
 Result CProfiles::SaveProfile(CDataStream* s, const ProfileEntry* record) {
   CProfileHost& h = *m_pHost;
   const u32 levels = h.GetLevelCount(), tooltips = h.GetTooltipCount();
@@ -71,26 +122,11 @@ Result CProfiles::SaveProfile(CDataStream* s, const ProfileEntry* record) {
             Put(s, &m_pData->m_ElementItemTotal, 4) && Put(s, &m_pData->m_LevelParamTotal, 4) &&
             WriteRecord(s, *record);
   for (u32 i = 0; ok && i < levels; ++i) ok = WriteTime(s, record->m_pLevelTimes[i]);
-  if (!ok || !WriteState(s, state)) return eFailed;
-  CClickableElement* timer = h.GetTimerElement();
-  if (!timer || Failed(h.SaveHintState(s)) || Failed(h.SaveToolbarState(s)) || Failed(timer->SaveProgress(s)))
-    return eFailed;
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (IsSaved(tooltip) && Failed(tooltip->SaveProgress(s))) return eFailed;
-  }
-  for (u32 i = 0; i < levels; ++i) {
-    CLevelBase* level = h.GetLevel(i);
-    if (IsSaved(level) && Failed(level->SaveProgress(s))) return eFailed;
-  }
+  if (!ok || !WriteState(s, state) || Failed(SaveObjectBlocks(s))) return eFailed;
   if (state.m_CurrentLevel == -1) return eOK;
   CLevelBase* current = state.m_CurrentLevel >= 0 ? h.GetLevel(static_cast<u32>(state.m_CurrentLevel)) : nullptr;
   if (!current || Failed(current->SaveState(s))) return eFailed;
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (!tooltip || Failed(tooltip->SaveState(s))) return eFailed;
-  }
-  return eOK;
+  return SaveTooltipStates(s);
 }
 
 // Levels and params a profile names must exist: the current level, the
@@ -106,70 +142,29 @@ bool CProfiles::IsStateValid(const ProfileWorldState& w) {
 }
 
 Result CProfiles::LoadBlocks(CDataStream* s, i32 currentLevel) {
-  CProfileHost& h = *m_pHost;
-  CClickableElement* timer = h.GetTimerElement();
-  if (!timer || Failed(h.LoadHintState(s, kProfileVersion)) || Failed(h.LoadToolbarState(s, kProfileVersion)) ||
-      Failed(timer->LoadProgress(s, kProfileVersion))) {
-    return eFailed;
-  }
-  const u32 tooltips = h.GetTooltipCount(), levels = h.GetLevelCount();
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (IsSaved(tooltip) && Failed(tooltip->LoadProgress(s, kProfileVersion))) return eFailed;
-  }
-  for (u32 i = 0; i < levels; ++i) {
-    CLevelBase* level = h.GetLevel(i);
-    if (IsSaved(level) && Failed(level->LoadProgress(s, kProfileVersion))) return eFailed;
-  }
+  if (Failed(LoadObjectBlocks(s))) return eFailed;
   if (currentLevel == -1) return eOK;
-  CLevelBase* current = h.GetLevel(static_cast<u32>(currentLevel));
+  CLevelBase* current = m_pHost->GetLevel(static_cast<u32>(currentLevel));
   if (!current || Failed(current->LoadState(s, kProfileVersion))) return eFailed;
-  // A cut inside the tooltips' state blocks refuses the profile like any other.
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (!tooltip || Failed(tooltip->LoadState(s, kProfileVersion))) return eFailed;
-  }
-  return eOK;
+  return LoadTooltipStates(s);
 }
 
 Result CProfiles::CaptureBlocks(CDataStream* s) {
-  CProfileHost& h = *m_pHost;
-  CClickableElement* timer = h.GetTimerElement();
-  if (!timer || Failed(h.SaveHintState(s)) || Failed(h.SaveToolbarState(s)) || Failed(timer->SaveProgress(s)))
-    return eFailed;
-  const u32 tooltips = h.GetTooltipCount(), levels = h.GetLevelCount();
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (IsSaved(tooltip) && Failed(tooltip->SaveProgress(s))) return eFailed;
-  }
-  for (u32 i = 0; i < levels; ++i) {
-    CLevelBase* level = h.GetLevel(i);
-    if (IsSaved(level) && Failed(level->SaveProgress(s))) return eFailed;
-  }
-  for (u32 i = 0; i < levels; ++i) {
-    CLevelBase* level = h.GetLevel(i);
+  if (Failed(SaveObjectBlocks(s))) return eFailed;
+  for (u32 i = 0; i < m_pHost->GetLevelCount(); ++i) {
+    CLevelBase* level = m_pHost->GetLevel(i);
     if (level && Failed(level->SaveState(s))) return eFailed;
   }
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (tooltip && Failed(tooltip->SaveState(s))) return eFailed;
-  }
-  return eOK;
+  return SaveTooltipStates(s);
 }
 
 Result CProfiles::RestoreBlocks(CDataStream* s) {
-  CProfileHost& h = *m_pHost;
-  Result r = LoadBlocks(s, -1);
-  const u32 tooltips = h.GetTooltipCount(), levels = h.GetLevelCount();
-  for (u32 i = 0; i < levels; ++i) {
-    CLevelBase* level = h.GetLevel(i);
-    if (level && Failed(level->LoadState(s, kProfileVersion))) r = eFailed;
+  if (Failed(LoadObjectBlocks(s))) return eFailed;
+  for (u32 i = 0; i < m_pHost->GetLevelCount(); ++i) {
+    CLevelBase* level = m_pHost->GetLevel(i);
+    if (level && Failed(level->LoadState(s, kProfileVersion))) return eFailed;
   }
-  for (u32 i = 0; i < tooltips; ++i) {
-    CClickableElement* tooltip = h.GetTooltip(i);
-    if (tooltip && Failed(tooltip->LoadState(s, kProfileVersion))) r = eFailed;
-  }
-  return r;
+  return LoadTooltipStates(s);
 }
 
 void CProfiles::CommitWorldState(const ProfileWorldState& w) {

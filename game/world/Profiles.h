@@ -67,6 +67,12 @@ class CProfiles {
   void AddPlayTime(i32 mode, i32 slot);
 
  private:
+  // The blocks after the world state: hint, toolbar, the timer's progress,
+  // then the progress of each saved tooltip and level.
+  Result SaveObjectBlocks(CDataStream* stream);
+  Result LoadObjectBlocks(CDataStream* stream);
+  Result SaveTooltipStates(CDataStream* stream);
+  Result LoadTooltipStates(CDataStream* stream);
   Result LoadBlocks(CDataStream* stream, i32 currentLevel);
   // Every block a load may change, written so that a refused load can put
   // it back: the saved blocks, then every level's and tooltip's state.

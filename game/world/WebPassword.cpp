@@ -22,10 +22,7 @@ Result ReadWebPassword(const UserFolder& folder, char16_t* password) {
 Result WriteWebPassword(const UserFolder& folder, const char16_t* password) {
   char16_t path[kMaxPath];
   if (Failed(GetUserFilePath(folder, kWebPasswordFileName, true, path))) return eFailed;
-  if (!password || !password[0]) {
-    if (OsFileExists(path)) OsDeleteFile(path);
-    return eOK;
-  }
+  if (!password || !password[0]) return OsFileExists(path) && !OsDeleteFile(path) ? eFailed : eOK;
   char16_t units[kWebLoginUnits + 1] = {};
   WStrCopy(units, password);
   CSaveFileStream stream(path);

@@ -11,8 +11,8 @@ void PutAction(Bytes& b, const std::vector<T>& elements) {
   for (T e : elements) b.Put(e);
 }
 
-std::string ParamBytes(const LevelSpec& spec) {
-  const ParamSpec& p = spec.param;
+std::string ParamBytes(const LevelContent& content) {
+  const ParamContent& p = content.param;
   Bytes b;
   b.Put<u8>(0).Put(p.zoomMode).Put<u8>(0).Put<u8>(0).Put<u8>(0).Put<u8>(0).Put<f32>(0).Put<f32>(1).Put<u8>(0);
   b.Put<i16>(2).Text(p.entryText);
@@ -27,21 +27,21 @@ std::string ParamBytes(const LevelSpec& spec) {
   PutAction(b, p.setParamOnLeave);
   for (int i = 0; i < 4; ++i) b.Put<u8>(0);
   for (const AmbientSound& a : p.ambient) b.Put(a.m_MinDelay).Put(a.m_MaxDelay).Put(a.m_Sound).Put(a.m_bLoop);
-  for (size_t i = 0; i < spec.arrows.size(); ++i) b.Put(p.arrowSound);
+  for (size_t i = 0; i < content.arrows.size(); ++i) b.Put(p.arrowSound);
   b.Put(p.ghosts);
   return b.b;
 }
 
 }  // namespace
 
-std::string LevelFile(const LevelSpec& spec) {
+std::string LevelFile(const LevelContent& content) {
   Bytes b;
-  b.Element(spec.itemKinds).Put(spec.params).Put(spec.current).Put<u32>(static_cast<u32>(spec.arrows.size()));
-  for (const LevelArrow& a : spec.arrows) b.Put(a.m_Item).Put(a.m_TargetLevel);
-  for (u32 i = 0; i < spec.params; ++i) b.Raw(ParamBytes(spec));
+  b.Element(content.itemKinds).Put(content.params).Put(content.current).Put<u32>(static_cast<u32>(content.arrows.size()));
+  for (const LevelArrow& a : content.arrows) b.Put(a.m_Item).Put(a.m_TargetLevel);
+  for (u32 i = 0; i < content.params; ++i) b.Raw(ParamBytes(content));
   return b.b;
 }
 
-size_t LevelParamBytes(const LevelSpec& spec, u32) { return ParamBytes(spec).size(); }
+size_t LevelParamBytes(const LevelContent& content, u32) { return ParamBytes(content).size(); }
 
 }  // namespace world_test

@@ -10,7 +10,7 @@
 
 namespace world_test {
 
-struct ParamSpec {
+struct ParamContent {
   i32 zoomMode = 2;
   i32 entryText = 100;
   i32 startText = 101;
@@ -24,16 +24,16 @@ struct ParamSpec {
   u8 ghosts = 1;
 };
 
-struct LevelSpec {
+struct LevelContent {
   std::vector<u32> itemKinds = {1};
   u32 params = 1;
   u32 current = 0;
   std::vector<LevelArrow> arrows;
-  ParamSpec param;
+  ParamContent param;
 };
 
-std::string LevelFile(const LevelSpec& spec);
+std::string LevelFile(const LevelContent& content);
 // Bytes of one param's common part.
-size_t LevelParamBytes(const LevelSpec& spec, u32 param);
+size_t LevelParamBytes(const LevelContent& content, u32 param);
 
 }  // namespace world_test

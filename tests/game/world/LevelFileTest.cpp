@@ -22,15 +22,15 @@ struct LevelFileTest : WorldFixture {
 };
 
 TEST_F(LevelFileTest, CommonPartIsRead) {
-  LevelSpec spec;
-  spec.itemKinds = {1, kObjectKindArrow};
-  spec.params = 2;
-  spec.current = 1;
-  spec.arrows = {{1, 2}};
-  spec.param.showOnEntry = {0x0001, 0x8102};
-  spec.param.enableTooltipsOnLeave = {1};
+  LevelContent content;
+  content.itemKinds = {1, kObjectKindArrow};
+  content.params = 2;
+  content.current = 1;
+  content.arrows = {{1, 2}};
+  content.param.showOnEntry = {0x0001, 0x8102};
+  content.param.enableTooltipsOnLeave = {1};
   CTestLevel* level = nullptr;
-  ASSERT_EQ(Read(LevelFile(spec), &level), eOK);
+  ASSERT_EQ(Read(LevelFile(content), &level), eOK);
   EXPECT_EQ(level->GetParamCount(), 2u);
   EXPECT_EQ(level->GetCurrentParam(), 1u);
   EXPECT_EQ(level->GetItemCount(), 2u);
@@ -53,10 +53,10 @@ TEST_F(LevelFileTest, CommonPartIsRead) {
 }
 
 TEST_F(LevelFileTest, LoadingPictureIsTerminated) {
-  LevelSpec spec;
-  spec.param.picture = std::string(260, 'x');
+  LevelContent content;
+  content.param.picture = std::string(260, 'x');
   CTestLevel* level = nullptr;
-  ASSERT_EQ(Read(LevelFile(spec), &level), eOK);
+  ASSERT_EQ(Read(LevelFile(content), &level), eOK);
   EXPECT_EQ(std::strlen(level->GetParam(0)->m_LoadingPicture), 259u);
 }
 
@@ -76,13 +76,13 @@ TEST_F(LevelFileTest, IndexesOutsideTheLevelAreRefused) {
       {"arrow past the end", 1, 0, 4, eFailed},
   };
   for (const Case& c : cases) {
-    LevelSpec spec;
-    spec.itemKinds = {kObjectKindArrow};
-    spec.params = c.params;
-    spec.current = c.current;
-    spec.arrows = {{0, c.target}};
+    LevelContent content;
+    content.itemKinds = {kObjectKindArrow};
+    content.params = c.params;
+    content.current = c.current;
+    content.arrows = {{0, c.target}};
     CTestLevel* level = nullptr;
-    EXPECT_EQ(Read(LevelFile(spec), &level), c.result) << c.what;
+    EXPECT_EQ(Read(LevelFile(content), &level), c.result) << c.what;
     if (Failed(c.result)) {
       EXPECT_EQ(level->GetParamCount(), 0u) << c.what;
     }
@@ -92,13 +92,13 @@ TEST_F(LevelFileTest, IndexesOutsideTheLevelAreRefused) {
 // Every prefix of a good file is refused and leaves no param behind (the
 // sanitizer finds any action or table a failed read forgets).
 TEST_F(LevelFileTest, EveryCutIsRefused) {
-  LevelSpec spec;
-  spec.itemKinds = {1, 6};
-  spec.params = 2;
-  spec.arrows = {{1, 0}};
-  spec.param.showOnEntry = {1, 2, 3};
-  spec.param.setParamOnLeave = {0x0001};
-  const std::string file = LevelFile(spec);
+  LevelContent content;
+  content.itemKinds = {1, 6};
+  content.params = 2;
+  content.arrows = {{1, 0}};
+  content.param.showOnEntry = {1, 2, 3};
+  content.param.setParamOnLeave = {0x0001};
+  const std::string file = LevelFile(content);
   CTestLevel* level = AddLevel();
   for (size_t n = 0; n < file.size(); ++n) {
     ByteStream in(file.substr(0, n));
@@ -111,9 +111,9 @@ TEST_F(LevelFileTest, EveryCutIsRefused) {
 
 // A count no bytes back ends at the first short read.
 TEST_F(LevelFileTest, HugeCountsEndAtTheData) {
-  LevelSpec spec;
-  std::string file = LevelFile(spec);
-  const size_t counts = file.size() - LevelParamBytes(spec, 0) - 12;
+  LevelContent content;
+  std::string file = LevelFile(content);
+  const size_t counts = file.size() - LevelParamBytes(content, 0) - 12;
   std::memset(&file[counts], 0xFF, 4);      // param count
   std::memset(&file[counts + 4], 0, 4);     // current param 0
   std::memset(&file[counts + 8], 0x7F, 4);  // arrow count
@@ -124,7 +124,7 @@ TEST_F(LevelFileTest, HugeCountsEndAtTheData) {
 TEST_F(LevelFileTest, TheBaseHasNoParamTable) {
   CLevelBase base(shared.get(), 0, &world);
   ASSERT_EQ(base.Create(), eOK);
-  ByteStream in(LevelFile(LevelSpec{}));
+  ByteStream in(LevelFile(LevelContent{}));
   EXPECT_EQ(base.ReadRaw(&in.stream), eFailed);
   base.Release();
 }

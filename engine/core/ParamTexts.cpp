@@ -192,6 +192,8 @@ const char BuiltinMainText[] =
     "MAIN_FONT_GLYPH_FILE_PATH      = fonts/EFFLB.TTF.1024x256.30.3.glyph\r\n"
     "MAIN_FONT_CHARSET_FILE_PATH    = fonts/EFFLB.desktop.charset\r\n"
     "MAIN_FONT_CHARSET_TEXTURE_PATH = fonts/EFFLB.desktop.%d.png\r\n"
+    "TIMER_FONT_SIZE_WIDTH          = 30\r\n"
+    "TIMER_FONT_SIZE_HEIGHT         = 30\r\n"
     "\r\n"
 
     "////////////////////////////////////////////////////////////////////////////////\r\n"
@@ -334,6 +336,7 @@ const char BuiltinMainText[] =
     "[STARS]\r\n"
     "-------\r\n"
     "STARS_TEXTURE_FILE_NAME = textures/buttons.modes.png\r\n"
+    "STARS_COUNT_PER_LEVEL   = 5\r\n"
     "\r\n"
 
     "////////////////////////////////////////////////////////////////////////////////\r\n"

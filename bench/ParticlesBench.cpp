@@ -30,6 +30,7 @@
 #include "engine/frame/ModuleRegistry.h"
 #include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 #include "engine/modules/opengl/TextureGL.h"
 #include "platform/gl/GLApi.h"
 #include "platform/os/Utf.h"

@@ -9,9 +9,9 @@
 // blend, alpha and depth states. The bare program then sets a state only
 // when it changes. Both frames are read back and compared before timing;
 // prints the ratio of the medians of the repetitions beside its goal.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/GLFrame.h"
 #include "bench/RatioReporter.h"
 
 #include <algorithm>
@@ -56,6 +56,7 @@ constexpr int kItems = 12;
 constexpr int kParticles = 200;
 constexpr f32 kToolbarText = 18, kPopupText = 24;
 constexpr double kGoal = 1.25;
+constexpr ColorARGB kClearColor = 0xFF284060u;
 constexpr char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // --- What the bare program draws --------------------------------------------------
@@ -329,8 +330,7 @@ struct Scene {
   }
 
   Scene() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    UseOffscreenGL();
     folder = std::filesystem::temp_directory_path() / "tracer-interface-bench";
     std::filesystem::create_directories(folder);
     const std::u16string archive = Utf8ToUtf16((folder / "ui.pak").string().c_str());
@@ -341,17 +341,10 @@ struct Scene {
     GlPrepareVideo();
     RegisterModule(world.get(), eRow3D, kRendererGL, CreateCaptureEngine);
     ValidPlatform(kRendererGL, 0, 0, 0, s);
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"InterfaceBench";
-    RegisterClassW(&wc);
-    window = CreateWindowExW(0, u"InterfaceBench", u"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                             nullptr, nullptr, nullptr);
-    if (!window || Failed(world->Load(window, kWidth, kHeight, 32, 0, 0, 0, 1, u"", 0xFFFF, 0xFFFF)))
-      Fail("no GL renderer");
+    window = LoadInOffscreenWindow(world.get(), u"InterfaceBench", kWidth, kHeight);
     engine = static_cast<C3DEngineGL*>(world->m_p3DEngine);
     s->m_FrameFactor = 1.0;
-    s->m_ClearColor = 0xFF284060u;
+    s->m_ClearColor = kClearColor;
     RandomSeed(s, 5489);
     LoadFont();
     LoadNames();
@@ -467,7 +460,8 @@ struct Scene {
   }
 
   void DrawBare() const {
-    glClearColor(0x28 / 255.0f, 0x40 / 255.0f, 0x60 / 255.0f, 1.0f);
+    glClearColor((kClearColor >> 16 & 0xFF) / 255.0f, (kClearColor >> 8 & 0xFF) / 255.0f, (kClearColor & 0xFF) / 255.0f,
+                 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -510,12 +504,6 @@ struct Scene {
     }
   }
 
-  static std::vector<u8> ReadFrame() {
-    std::vector<u8> px(static_cast<size_t>(kWidth) * kHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  }
 };
 
 Scene& TheScene() {
@@ -523,27 +511,13 @@ Scene& TheScene() {
   return scene;
 }
 
-// The largest channel difference between the two frames, and how many
-// pixels differ from the clear colour in either.
 void CompareFrames() {
   Scene& scene = TheScene();
   scene.DrawOurs();
-  const std::vector<u8> ours = scene.ReadFrame();
+  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
   scene.DrawBare();
-  const std::vector<u8> bare = scene.ReadFrame();
-  const u8 clear[3] = {0x28, 0x40, 0x60};
-  int worst = 0;
-  size_t drawn = 0;
-  for (size_t i = 0; i < ours.size(); i += 4) {
-    bool any = false;
-    for (size_t c = 0; c < 3; ++c) {
-      worst = std::max(worst, std::abs(ours[i + c] - bare[i + c]));
-      any |= ours[i + c] != clear[c] || bare[i + c] != clear[c];
-    }
-    drawn += any;
-  }
-  std::printf("frames compared: %zu draws, %zu pixels drawn, largest channel difference %d%s\n",
-              scene.bare.draws.size(), drawn, worst, worst <= 2 ? " (same output)" : " (OUTPUT DIFFERS)");
+  std::printf("%zu draws captured\n", scene.bare.draws.size());
+  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), kClearColor & 0xFFFFFF);
 }
 
 void InterfaceOurs(benchmark::State& state) {

@@ -21,10 +21,9 @@
 #include "game/interface/PopupTextHost.h"
 #include "game/interface/Toolbar.h"
 #include "game/interface/ToolbarHost.h"
-#include "tests/engine/3d/SubsetRecordingEngine.h"
-#include "tests/engine/modules/opengl/GLEngineFixture.h"
 #include "tests/game/interface/ParticulesProbe.h"
 #include "tests/game/interface/UiFixture.h"
+#include "tests/game/interface/UiGLFixture.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ class InterfaceWorld : public ui_test::CHostWorld, public CToolbarHost, public C
   PopupLabel m_Label = {100, {-250, 120, 0}, 1};  // left of the middle, relative to the screen centre
 };
 
-class InterfaceFrameTest : public GLEngineTest {
+class InterfaceFrameTest : public UiGLTest {
  protected:
   void SetUp() override {
     GlWindowTest::SetUp();
@@ -132,25 +131,10 @@ class InterfaceFrameTest : public GLEngineTest {
     mainText.replace(mainText.find(line), line.size(), "TOOLBAR_HEIGHT_SIMPLE_TEXTS_COLOR_B = 160");
     mainParam = std::make_unique<CParamStatic>(mainText.data(), static_cast<u32>(mainText.size()));
     WriteArchive();
-    m_pParam = new CParamStatic(BuiltinWorldText, BuiltinWorldTextSize);
     host = new InterfaceWorld();
-    world = host;
-    s = world->m_pSharedInfos;
-    host->m_AppFlags = 0x2002;
     host->m_PlatformIndex = kDesktopPlatformIndex;
-    ASSERT_EQ(world->SetParameters(m_pParam, mainParam.get(), nullptr, tmp.WideFile("ui.pak").c_str(), 0,
-                                   FindPackerEntry, nullptr),
-              eOK);
-    ASSERT_EQ(Register3DEngineGL(world), eOK);
-    ASSERT_EQ(ValidPlatform(kRendererGL, 0, 0, 0, s), eOK);
-    window = MakeWindow(512, 384);
-    ASSERT_NE(window, nullptr);
-    s->m_ScreenRatio[0] = s->m_ScreenRatio[1] = 0.5f;
-    ASSERT_EQ(world->Load(window, 1024, 768, 32, 0, 0, 0, 1, u"", 0xFFFF, 0xFFFF), eOK);
-    engine = static_cast<C3DEngineGL*>(world->m_p3DEngine);
-    ASSERT_NE(engine, nullptr);
-    s->m_ClearColor = 0xFF000000u | kScene;
-    s->m_FrameFactor = 1.0;
+    OpenManagedWorld(host, mainParam.get(), tmp.WideFile("ui.pak"), 0xFF000000u | kScene);
+    if (HasFatalFailure()) return;
     RandomSeed(s, 5489);
     LoadFont();
     LoadStrings();

@@ -5,12 +5,11 @@
 // against the same quads with the same textures, matrices and colours
 // drawn directly. Both frames are read back and compared before timing;
 // prints the ratio beside its goal.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/GLFrame.h"
 #include "bench/RatioReporter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "engine/frame/ModuleRegistry.h"
 #include "engine/frame/World.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/OpenGLModule.h"
 #include "engine/modules/opengl/TextureGL.h"
 #include "platform/gl/GLApi.h"
 #include "platform/os/Utf.h"
@@ -106,21 +106,10 @@ struct Scene {
   f32 corners[kParticuleQuads][4][4];  // x, y, u, v of each atlas vertex (v as GL stores it)
 
   Scene() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     world.SetParameters(&param, nullptr, nullptr, nullptr, 0, nullptr, nullptr);
     Register3DEngineGL(&world);
     ValidPlatform(kRendererGL, 0, 0, 0, s);
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"ParticlesBench";
-    RegisterClassW(&wc);
-    window = CreateWindowExW(0, u"ParticlesBench", u"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                             nullptr, nullptr, nullptr);
-    if (!window || Failed(world.Load(window, kWidth, kHeight, 32, 0, 0, 0, 1, u"", 0xFFFF, 0xFFFF))) {
-      std::fprintf(stderr, "no GL renderer\n");
-      std::exit(1);
-    }
+    window = LoadInOffscreenWindow(&world, u"ParticlesBench", kWidth, kHeight);
     engine = static_cast<C3DEngineGL*>(world.m_p3DEngine);
     s->m_FrameFactor = 1.0;
     RandomSeed(s, 5489);
@@ -219,12 +208,6 @@ struct Scene {
     }
   }
 
-  std::vector<u8> ReadFrame() const {
-    std::vector<u8> px(static_cast<size_t>(kWidth) * kHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-  }
 };
 
 Scene& TheScene() {
@@ -232,26 +215,12 @@ Scene& TheScene() {
   return scene;
 }
 
-// The largest channel difference between the two frames, and how many
-// pixels either lit.
 void CompareFrames() {
   Scene& scene = TheScene();
   scene.DrawOurs();
-  const std::vector<u8> ours = scene.ReadFrame();
+  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
   scene.DrawBare();
-  const std::vector<u8> bare = scene.ReadFrame();
-  int worst = 0;
-  size_t lit = 0;
-  for (size_t i = 0; i < ours.size(); i += 4) {
-    bool any = false;
-    for (size_t c = 0; c < 3; ++c) {
-      worst = std::max(worst, std::abs(ours[i + c] - bare[i + c]));
-      any |= ours[i + c] != 0 || bare[i + c] != 0;
-    }
-    lit += any;
-  }
-  std::printf("frames compared: %zu pixels lit, largest channel difference %d%s\n", lit, worst,
-              worst <= 2 ? " (same output)" : " (OUTPUT DIFFERS)");
+  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), 0x000000);
 }
 
 void ParticlesOurs(benchmark::State& state) {

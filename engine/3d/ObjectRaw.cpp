@@ -127,6 +127,7 @@ Result C3DObjectRaw::AddGroups(u32 count, u32 primitiveType, u32 cullMode, const
   Model3dx& m = *m_pModel;
   for (u32 i = 0; i < count; ++i) {
     SubsetRecord r = {};
+    r.m_Order = m.m_GroupCount;  // each group draws its own geometry
     r.m_PrimitiveType = primitiveType;
     r.m_CullMode = cullMode;
     RawName name{};

@@ -338,6 +338,8 @@ TEST_F(RawTest, BuilderFinishSetsRangesAndPrimitiveCounts) {
   EXPECT_EQ(m.m_Groups[1].m_PrimitiveCount, 3u);
   EXPECT_EQ(m.m_Groups[1].m_FirstIndex, 2u);
   EXPECT_EQ(m.m_Groups[1].m_BaseVertex, 2u);
+  EXPECT_EQ(m.m_Groups[0].m_Order, 0u) << "every group draws itself";
+  EXPECT_EQ(m.m_Groups[1].m_Order, 1u);
   EXPECT_EQ(m.m_Indices, (std::vector<u32>{0, 1, 0, 1, 2, 3, 4}));
   EXPECT_STREQ(m.m_GroupNames[0].data(), "two");
   raw.Release();

@@ -333,6 +333,8 @@ TEST(BuiltinMainText, FormAndStartUpKeys) {
   EXPECT_EQ(param.ReadString(u"PATH", u"APP_NAME", u"", name, 32), eOK);
   EXPECT_EQ(std::u16string(name), u"Tracer");
   EXPECT_EQ(param.ReadFloat(u"CAMERA", u"SPEED_FACTOR", 0.0f), 1.0f);
+  EXPECT_EQ(param.ReadInt(u"CAMERA", u"DEFAULT_WIDTH", 0), 1024) << "the design size of every layout";
+  EXPECT_EQ(param.ReadInt(u"CAMERA", u"DEFAULT_HEIGHT", 0), 768);
   EXPECT_EQ(param.ReadInt(u"CAMERA", u"DEFAULT_WIN32_WIDTH", 0), 1024);
   EXPECT_EQ(param.ReadInt(u"CAMERA", u"DEFAULT_WIN32_HEIGHT", 0), 768);
   EXPECT_TRUE(param.ReadBool(u"CAMERA", u"DEFAULT_WIN32_FULLSCREEN", false));

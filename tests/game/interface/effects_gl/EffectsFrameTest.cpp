@@ -7,8 +7,8 @@
 #include "game/interface/BubbleText.h"
 #include "game/interface/Flashlight.h"
 #include "game/interface/Hint.h"
-#include "tests/engine/modules/opengl/GLEngineFixture.h"
 #include "tests/game/interface/UiFixture.h"
+#include "tests/game/interface/UiGLFixture.h"
 
 namespace {
 
@@ -18,30 +18,14 @@ constexpr u32 kScene = 0x808080;    // the clear colour stands for the scene
 constexpr u32 kGreen = 0xFF00FF00u;  // left half of the gauge sheet: pictures of columns 0 and 1
 constexpr u32 kMagenta = 0xFFFF00FFu;
 
-class EffectsFrameTest : public GLEngineTest {
+class EffectsFrameTest : public UiGLTest {
  protected:
   void SetUp() override {
     GlWindowTest::SetUp();
     if (HasFatalFailure()) return;
     WriteArchive();
-    m_pParam = new CParamStatic(BuiltinWorldText, BuiltinWorldTextSize);
     host = new CHostWorld();
-    world = host;
-    s = world->m_pSharedInfos;
-    host->m_AppFlags = 0x2002;
-    ASSERT_EQ(world->SetParameters(m_pParam, &mainParam, nullptr, tmp.WideFile("ui.pak").c_str(), 0, FindPackerEntry,
-                                   nullptr),
-              eOK);
-    ASSERT_EQ(Register3DEngineGL(world), eOK);
-    ASSERT_EQ(ValidPlatform(kRendererGL, 0, 0, 0, s), eOK);
-    window = MakeWindow(512, 384);
-    ASSERT_NE(window, nullptr);
-    s->m_ScreenRatio[0] = s->m_ScreenRatio[1] = 0.5f;
-    ASSERT_EQ(world->Load(window, 1024, 768, 32, 0, 0, 0, 1, u"", 0xFFFF, 0xFFFF), eOK);
-    engine = static_cast<C3DEngineGL*>(world->m_p3DEngine);
-    ASSERT_NE(engine, nullptr);
-    s->m_ClearColor = 0xFF000000u | kScene;
-    s->m_FrameFactor = 1.0;
+    OpenManagedWorld(host, &mainParam, tmp.WideFile("ui.pak"), 0xFF000000u | kScene);
   }
 
   // The pictures: a gauge sheet green on its left half and magenta on its

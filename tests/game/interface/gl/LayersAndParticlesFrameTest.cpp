@@ -34,17 +34,6 @@ std::string TwoBandPng(SharedInfos* shared, u32 top, u32 bottom) {
   return PngOf(shared, kSide, kSide, px);
 }
 
-// Each channel of under plus add scaled by alpha, held to 255: how an
-// additive sprite lands on the frame.
-u32 Additive(u32 under, u32 add, u32 alpha) {
-  u32 out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const u32 c = (under >> shift & 0xFF) + (add >> shift & 0xFF) * alpha / 255;
-    out |= (c > 255 ? 255 : c) << shift;
-  }
-  return out;
-}
-
 class LayersFrameTest : public GLEngineTest {
  protected:
   void SetUp() override {
@@ -109,14 +98,11 @@ TEST_F(LayersFrameTest, PictureDarkenedUnderABurstOfSparks) {
   const std::vector<CParticuleSpark*> sparks = particules->Sparks();
   ASSERT_GE(sparks.size(), 15u);
   int checked = 0, lit = 0;
-  for (const CParticuleSpark* a : sparks) {
-    // On the screen, and away from the middle where the picture's bands blend.
+  // On the screen, and away from the middle where the picture's bands blend.
+  for (const CParticuleSpark* a : LoneSparks(sparks, [](f32 x, f32 y) {
+         return x > 2 && x < 318 && y > 2 && y < 238 && std::abs(y - 120) > 12;
+       })) {
     const f32 x = a->m_Position.x, y = a->m_Position.y;
-    bool alone = x > 2 && x < 318 && y > 2 && y < 238 && std::abs(y - 120) > 12;
-    for (const CParticuleSpark* b : sparks)
-      if (a != b && std::hypot(a->m_Position.x - b->m_Position.x, a->m_Position.y - b->m_Position.y) < 20)
-        alone = false;
-    if (!alone) continue;
     const u32 alpha = ParticuleAlphaByte(a->m_Alpha);
     EXPECT_TRUE(Near(At(x, y), Additive(y < 120 ? darkTop : darkBottom, kSpark, alpha), 4))
         << "spark at " << x << "," << y << " alpha " << alpha;

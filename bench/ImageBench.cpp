@@ -243,12 +243,8 @@ BENCHMARK(JpegLibrary)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("PNG decode / libpng", "PngOurs", "PngLibrary");
-  reporter.PrintRatio("JPEG decode / libjpeg-turbo", "JpegOurs", "JpegLibrary");
-  reporter.PrintRatio("2,000 glyphs / bare quad loop", "TextOurs", "TextBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"PNG decode / libpng", "PngOurs", "PngLibrary", 1.1},
+                                  {"JPEG decode / libjpeg-turbo", "JpegOurs", "JpegLibrary", 1.1},
+                                  {"2,000 glyphs on the null renderer / bare quad loop", "TextOurs", "TextBare", 2.0}});
 }

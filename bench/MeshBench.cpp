@@ -247,13 +247,9 @@ BENCHMARK(BM_PickPlain)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.PrintRatio(".3dx builder read / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain");
-  reporter.PrintRatio(".3dx mesh load / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain");
-  reporter.PrintRatio("mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain");
-  reporter.PrintRatio("element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain");
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{".3dx read into the builder / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain", 1.3},
+                                  {".3dx loaded into a mesh / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain", 1.3},
+                                  {"mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain", 1.5},
+                                  {"element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain", 1.5}});
 }

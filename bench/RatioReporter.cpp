@@ -1,18 +1,58 @@
 #include "bench/RatioReporter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs)
-    if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-      m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    Times& t = m_Times[run.run_name.function_name];
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    // A single run stands for itself; with repetitions the median wins.
+    if (median || (run.run_type == Run::RT_Iteration && !t.m_Median)) {
+      t.m_Real = run.GetAdjustedRealTime();
+      t.m_Cpu = run.GetAdjustedCPUTime();
+      t.m_Median = median;
+    }
+  }
   ConsoleReporter::ReportRuns(runs);
 }
 
-void RatioReporter::PrintRatio(const char* label, const char* ours, const char* bare) const {
-  const auto x = m_Times.find(ours), y = m_Times.find(bare);
-  if (x != m_Times.end() && y != m_Times.end() && y->second > 0) std::printf("%s: %.2f\n", label, x->second / y->second);
+void RatioReporter::PrintRatio(const RatioLine& line) const {
+  const auto x = m_Times.find(line.m_Ours), y = m_Times.find(line.m_Bare);
+  if (x == m_Times.end() || y == m_Times.end()) return;
+  const double ours = line.m_CpuTime ? x->second.m_Cpu : x->second.m_Real;
+  const double bare = line.m_CpuTime ? y->second.m_Cpu : y->second.m_Real;
+  if (bare <= 0) return;
+  const double ratio = ours / bare;
+  std::printf("ratio | %s | %.2f | %.2f | %s\n", line.m_Label, ratio, line.m_Goal,
+              ratio <= line.m_Goal ? "met" : "MISSED");
+}
+
+int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioLine>& lines) {
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  // The defaults come first, so that the command line overrides them.
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args;
+  args.push_back(argv[0]);
+  if (!repetitionsGiven) {
+    args.push_back(repetitions);
+    args.push_back(aggregatesOnly);
+  }
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  for (const RatioLine& line : lines) reporter.PrintRatio(line);
+  return 0;
 }

@@ -21,6 +21,20 @@ LossPlan g_loseNew;
 
 HRESULT AlResult() { return alGetError() == AL_NO_ERROR ? DS_OK : DSERR_GENERIC; }
 
+// Interleaved stereo frames of samples of type T into one block per channel.
+// The blocks never overlap the frames, which lets the loop run on vectors.
+template <typename T>
+void SplitStereo(const uint8_t* __restrict frames, size_t count, uint8_t* __restrict left,
+                 uint8_t* __restrict right) {
+  for (size_t f = 0; f < count; ++f) {
+    T l, r;
+    std::memcpy(&l, frames + (2 * f) * sizeof(T), sizeof(T));
+    std::memcpy(&r, frames + (2 * f + 1) * sizeof(T), sizeof(T));
+    std::memcpy(left + f * sizeof(T), &l, sizeof(T));
+    std::memcpy(right + f * sizeof(T), &r, sizeof(T));
+  }
+}
+
 }  // namespace
 
 void DsLoseBuffer(IDirectSoundBuffer* buffer, uint32_t failingRestores, HRESULT restoreError) {
@@ -78,8 +92,8 @@ HRESULT DsBuffer::Create(const WAVEFORMATEX& format, DWORD bytes) {
       alSourcef(m_sources[i], AL_ROLLOFF_FACTOR, 0.0f);
     }
   }
-  const HRESULT hr = Upload();
-  if (FAILED(hr)) return hr;
+  // The samples reach OpenAL at the first Unlock, or as silence at the
+  // first Play of a buffer that was never written.
   ApplyGains();
   ApplyPitch();
   if (g_loseNew.on) Lose(g_loseNew.failingRestores, g_loseNew.restoreError);
@@ -163,6 +177,10 @@ HRESULT DsBuffer::Play(DWORD reserved1, DWORD priority, DWORD flags) {
   if (IsPrimary()) return DSERR_INVALIDCALL;
   if (reserved1 != 0 || priority != 0 || (flags & ~static_cast<DWORD>(DSBPLAY_LOOPING))) return DSERR_INVALIDPARAM;
   if (m_lost) return DSERR_BUFFERLOST;
+  if (!m_uploaded) {
+    const HRESULT hr = Upload();
+    if (FAILED(hr)) return hr;
+  }
   m_device.Bind();
   Refresh();
   m_looping = (flags & DSBPLAY_LOOPING) != 0;
@@ -330,20 +348,29 @@ HRESULT DsBuffer::Upload() {
   const uint32_t sampleBytes = m_format.wBitsPerSample / 8;
   const ALenum format = sampleBytes == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
   const auto rate = static_cast<ALsizei>(m_format.nSamplesPerSec);
+  const auto channelBytes = static_cast<ALsizei>(frames * sampleBytes);
   HRESULT hr = DS_OK;
   if (m_bufferCount == 1) {
-    alBufferData(m_alBuffers[0], format, m_data.get(), static_cast<ALsizei>(frames * sampleBytes), rate);
+    alBufferData(m_alBuffers[0], format, m_data.get(), channelBytes, rate);
   } else {
-    std::unique_ptr<uint8_t[]> channel(new (std::nothrow) uint8_t[static_cast<size_t>(frames) * sampleBytes]);
-    if (!channel) hr = DSERR_OUTOFMEMORY;
-    for (int c = 0; channel && c < m_bufferCount; ++c) {
-      const uint8_t* from = m_data.get() + c * sampleBytes;
-      for (uint32_t f = 0; f < frames; ++f, from += m_format.nBlockAlign)
-        std::memcpy(channel.get() + f * sampleBytes, from, sampleBytes);
-      alBufferData(m_alBuffers[c], format, channel.get(), static_cast<ALsizei>(frames * sampleBytes), rate);
+    // One pass over the frames splits them into the two channels, which
+    // then go to OpenAL one after the other.
+    std::unique_ptr<uint8_t[]> channels(new (std::nothrow) uint8_t[2 * static_cast<size_t>(channelBytes)]);
+    if (channels) {
+      uint8_t* left = channels.get();
+      uint8_t* right = left + channelBytes;
+      if (sampleBytes == 1)
+        SplitStereo<uint8_t>(m_data.get(), frames, left, right);
+      else
+        SplitStereo<uint16_t>(m_data.get(), frames, left, right);
+      alBufferData(m_alBuffers[0], format, left, channelBytes, rate);
+      alBufferData(m_alBuffers[1], format, right, channelBytes, rate);
+    } else {
+      hr = DSERR_OUTOFMEMORY;
     }
   }
   if (alGetError() != AL_NO_ERROR && SUCCEEDED(hr)) hr = DSERR_OUTOFMEMORY;
+  if (SUCCEEDED(hr)) m_uploaded = true;
 
   for (int i = 0; i < m_sourceCount; ++i)
     alSourcei(m_sources[i], AL_BUFFER, static_cast<ALint>(m_alBuffers[m_bufferCount == 2 ? i : 0]));

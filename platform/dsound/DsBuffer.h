@@ -2,7 +2,7 @@
 // interfaces that share its reference count. Private to platform/dsound.
 //
 // A secondary buffer keeps its samples in memory and hands them to OpenAL
-// at Unlock. A 3D buffer plays through one positioned source. Any other
+// in one piece at Unlock (a buffer never written: at its first Play). A 3D buffer plays through one positioned source. Any other
 // buffer plays through two sources held hard left and hard right, so pan
 // is an exact gain on each channel (the other one at full level) and a
 // centred sound keeps its full level on both; a stereo buffer feeds each
@@ -107,6 +107,7 @@ class DsBuffer final : public IDirectSoundBuffer {
   DWORD m_frequency = 0;  // current playback rate
   bool m_playing = false;  // started and neither stopped nor ended
   bool m_looping = false;
+  bool m_uploaded = false;  // OpenAL holds the samples as they stand
   uint32_t m_restFrame = 0;  // play cursor, in frames, while not playing
   bool m_lost = false;
   uint32_t m_failingRestores = 0;

@@ -160,6 +160,24 @@ TEST_F(DSound, StereoChannelsKeepTheirSide) {
   EXPECT_LT(mix.Peak(1, kSettled), kLevel);
 }
 
+// A buffer that was never locked holds silence, and plays it for its length.
+TEST_F(DSound, AnUnwrittenBufferPlaysSilence) {
+  for (WORD bits : {WORD{8}, WORD{16}}) {
+    WAVEFORMATEX format = Pcm(2, bits, kRate);
+    DSBUFFERDESC desc{kDSBufferDescSize, kPlain, kRate * format.nBlockAlign, 0, &format, GUID_NULL};
+    IDirectSoundBuffer* buffer = nullptr;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const Mix mix = Render(4096);
+    DWORD status = 0;
+    EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
+    EXPECT_TRUE(status & DSBSTATUS_PLAYING) << bits;
+    EXPECT_LT(mix.Peak(0), 1e-6f) << bits;
+    EXPECT_LT(mix.Peak(1), 1e-6f) << bits;
+    buffer->Release();
+  }
+}
+
 TEST_F(DSound, FrequencySetsTheRateOfPlayback) {
   IDirectSoundBuffer* b = Tone(kPlain, Pcm(1, 16, kRate), kRate, 441, 0.5);
   ASSERT_TRUE(b);

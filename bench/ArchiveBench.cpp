@@ -133,6 +133,20 @@ void BM_PlainSeekRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLookups);
 }
 
+// The open alone: where the index is built.
+void BM_OpenPacker(benchmark::State& state) {
+  const std::u16string path = Utf8ToUtf16(TheArchive().path.c_str());
+  for (auto _ : state) {
+    PackerEntry packer;
+    if (Failed(OpenPacker(&packer, path.c_str(), 0))) {
+      state.SkipWithError("cannot open the archive");
+      break;
+    }
+    ClosePacker(&packer);
+  }
+}
+
+BENCHMARK(BM_OpenPacker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArchiveLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSeekRead)->Unit(benchmark::kMicrosecond);
 

@@ -22,8 +22,23 @@ int CompareNames(const char* a, u32 aLength, const char* b, u32 bLength) {
   return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
 }
 
-// Reads the sequence of entries from the base offset to its end, the way a
-// lookup walks it, and keeps every entry that is all there.
+// The first 8 bytes of a name as one number that orders as the bytes do;
+// zeros past its end, so a name's key never exceeds those of its extensions.
+u64 NameKey(const char* name, u32 length) {
+  u64 key = 0;
+  for (u32 i = 0; i < 8; ++i) key = (key << 8) | (i < length ? static_cast<u8>(name[i]) : 0u);
+  return key;
+}
+
+// CompareNames, settled by the keys wherever they differ.
+int CompareEntry(const char* names, const PackerIndexEntry& e, u64 key, const char* name, u32 length) {
+  if (e.m_Key != key) return e.m_Key < key ? -1 : 1;
+  return CompareNames(names + e.m_NameOffset, e.m_NameLength, name, length);
+}
+
+// Walks the sequence of entries from the base offset to its end, the way a
+// lookup reads it, over one view of the whole file, and keeps every entry
+// that is all there.
 Result BuildIndex(PackerEntry* packer) {
   PackerIndex& index = packer->m_Index;
   index = PackerIndex{};
@@ -33,38 +48,44 @@ Result BuildIndex(PackerEntry* packer) {
   if (end < 0) return eFailed;
   const u64 fileSize = static_cast<u64>(end);
   u64 position = packer->m_BaseOffset;
-  if (position > fileSize || fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) {
+  if (position >= fileSize) {
     index.m_File = file;  // nothing after the base offset: an empty archive
     return eOK;
   }
+  OsFileView view = OsMapFile(file);
+  if (view.m_Size != fileSize) {
+    OsUnmapFile(&view);
+    return eFailed;
+  }
+  const u8* bytes = view.m_pData;
   try {
     for (u32 order = 0; order < UINT32_MAX; ++order) {
-      u8 header[8];
-      if (std::fread(header, 1, sizeof header, file) != sizeof header) break;
-      const u32 size = ReadU32(header);
-      const u32 nameLength = ReadU32(header + 4);
-      if (nameLength > kMaxPath) break;
-      u8 name[kMaxPath];
-      if (std::fread(name, 1, nameLength, file) != nameLength) break;
-      const u64 dataOffset = position + sizeof header + nameLength;
+      if (fileSize - position < 8) break;
+      const u32 size = ReadU32(bytes + position);
+      const u32 nameLength = ReadU32(bytes + position + 4);
+      if (nameLength > kMaxPath || fileSize - position - 8 < nameLength) break;
+      const u64 dataOffset = position + 8 + nameLength;
       // Data cut by the end of the file: the entry is not handed out, and
       // nothing can follow it.
       if (size > fileSize - dataOffset) break;
       if (index.m_Names.size() > UINT32_MAX - nameLength) break;
-      ScramblePackerName(name, nameLength);
       const u32 nameOffset = static_cast<u32>(index.m_Names.size());
-      for (u32 i = 0; i < nameLength; ++i) index.m_Names.push_back(FoldPackerNameByte(name[i]));
-      index.m_Entries.push_back({order, nameOffset, nameLength, size, dataOffset});
+      index.m_Names.resize(index.m_Names.size() + nameLength);
+      char* name = index.m_Names.data() + nameOffset;
+      const u8* stored = bytes + position + 8;
+      for (u32 i = 0; i < nameLength; ++i) name[i] = FoldPackerNameByte(ScramblePackerNameByte(stored[i], i));
+      index.m_Entries.push_back({order, nameOffset, nameLength, size, dataOffset, NameKey(name, nameLength)});
       position = dataOffset + size;
-      if (fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) break;
     }
   } catch (const std::bad_alloc&) {
+    OsUnmapFile(&view);
     index = PackerIndex{};
     return eOutOfMemory;
   }
+  OsUnmapFile(&view);
   const char* names = index.m_Names.data();
   std::sort(index.m_Entries.begin(), index.m_Entries.end(), [names](const PackerIndexEntry& a, const PackerIndexEntry& b) {
-    const int c = CompareNames(names + a.m_NameOffset, a.m_NameLength, names + b.m_NameOffset, b.m_NameLength);
+    const int c = CompareEntry(names, a, b.m_Key, names + b.m_NameOffset, b.m_NameLength);
     return c != 0 ? c < 0 : a.m_Order < b.m_Order;
   });
   index.m_File = file;
@@ -74,7 +95,7 @@ Result BuildIndex(PackerEntry* packer) {
 }  // namespace
 
 void ScramblePackerName(u8* bytes, u32 length) {
-  for (u32 i = 0; i < length; ++i) bytes[i] ^= static_cast<u8>(kPackerNameKey >> (8 * (i % 4)));
+  for (u32 i = 0; i < length; ++i) bytes[i] = ScramblePackerNameByte(bytes[i], i);
 }
 
 Result OpenPacker(PackerEntry* packer, const char16_t* path, u32 baseOffset) {
@@ -105,28 +126,32 @@ Result FindPackerEntry(const char16_t* name, PackerEntry* packer) {
 
   // No stored name is longer than kMaxPath, so a longer wanted name
   // matches nothing.
-  const size_t length = WStrLen(name);
-  if (length > kMaxPath) return eFailed;
   char wanted[kMaxPath];
-  for (size_t i = 0; i < length; ++i) wanted[i] = FoldPackerNameByte(static_cast<u8>(name[i]));
-  const u32 wantedLength = static_cast<u32>(length);
+  u32 wantedLength = 0;
+  for (; name[wantedLength]; ++wantedLength) {
+    if (wantedLength == kMaxPath) return eFailed;
+    wanted[wantedLength] = FoldPackerNameByte(static_cast<u8>(name[wantedLength]));
+  }
+  const u64 key = NameKey(wanted, wantedLength);
 
   // The names that begin with the wanted one follow each other in the
-  // sorted table, from the first name not below it.
+  // sorted table, from the first name not below it; the first of them in
+  // file order wins.
   const PackerIndex& index = packer->m_Index;
   const char* names = index.m_Names.data();
-  const auto first = std::partition_point(index.m_Entries.begin(), index.m_Entries.end(), [&](const PackerIndexEntry& e) {
-    return CompareNames(names + e.m_NameOffset, e.m_NameLength, wanted, wantedLength) < 0;
+  auto at = std::partition_point(index.m_Entries.begin(), index.m_Entries.end(), [&](const PackerIndexEntry& e) {
+    return CompareEntry(names, e, key, wanted, wantedLength) < 0;
   });
-  const auto last = std::partition_point(first, index.m_Entries.end(), [&](const PackerIndexEntry& e) {
-    return e.m_NameLength >= wantedLength && CompareBytes(names + e.m_NameOffset, wanted, wantedLength) == 0;
-  });
-  if (first == last) return eFailed;
-  const PackerIndexEntry& found = *std::min_element(
-      first, last, [](const PackerIndexEntry& a, const PackerIndexEntry& b) { return a.m_Order < b.m_Order; });
+  const PackerIndexEntry* found = nullptr;
+  for (; at != index.m_Entries.end() && at->m_NameLength >= wantedLength &&
+         CompareBytes(names + at->m_NameOffset, wanted, wantedLength) == 0;
+       ++at) {
+    if (!found || at->m_Order < found->m_Order) found = &*at;
+  }
+  if (!found) return eFailed;
 
-  if (fseeko(packer->m_File, static_cast<off_t>(found.m_DataOffset), SEEK_SET) != 0) return eFailed;
-  packer->m_EntrySize = found.m_Size;
+  if (fseeko(packer->m_File, static_cast<off_t>(found->m_DataOffset), SEEK_SET) != 0) return eFailed;
+  packer->m_EntrySize = found->m_Size;
   // Informational only: a 260-byte name keeps its first 259 units here.
   WStrCopy(packer->m_EntryName, name);
   return eOK;

@@ -29,6 +29,7 @@ struct PackerIndexEntry {
   u32 m_NameLength;  // bytes, at most kMaxPath
   u32 m_Size;        // data size
   u64 m_DataOffset;  // file offset of the entry's first data byte
+  u64 m_Key;         // the first 8 folded name bytes, big-endian, zero after the name
 };
 
 // Built once when the archive opens: the names unscrambled and folded to
@@ -61,10 +62,13 @@ inline constexpr u32 kPackerNameKey = 0x5A3C96E1u;
 // A name byte as lookups compare it: ASCII capitals folded to small letters.
 inline constexpr char FoldPackerNameByte(u8 c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
+// Byte i of an entry name scrambled or unscrambled (the same operation).
+inline constexpr u8 ScramblePackerNameByte(u8 c, u32 i) { return c ^ static_cast<u8>(kPackerNameKey >> (8 * (i % 4))); }
+
 // Scrambles or unscrambles (the same operation) an entry name in place.
 void ScramblePackerName(u8* bytes, u32 length);
 
-// Opens an archive "rb" and builds its index. eMissingFile when it cannot
+// Opens an archive "rb" and builds its index from one view of the file. eMissingFile when it cannot
 // be opened or its path does not fit; eOutOfMemory when the index cannot be
 // built. The sequence of entries ends at the end of the file, at a name
 // length over kMaxPath, or at an entry that is not all there (a cut header

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,23 @@ std::string OsNativePath(const char16_t* name) {
 std::FILE* OsFileOpen(const char16_t* name, const char* mode) {
   if (!name || !name[0]) return nullptr;
   return std::fopen(OsNativePath(name).c_str(), mode);
+}
+
+OsFileView OsMapFile(std::FILE* file) {
+  OsFileView view;
+  struct stat st;
+  if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return view;
+  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(file), 0);
+  if (p == MAP_FAILED) return view;
+  view.m_pData = static_cast<const uint8_t*>(p);
+  view.m_Size = static_cast<size_t>(st.st_size);
+  return view;
+}
+
+void OsUnmapFile(OsFileView* view) {
+  if (!view || !view->m_pData) return;
+  munmap(const_cast<uint8_t*>(view->m_pData), view->m_Size);
+  *view = OsFileView{};
 }
 
 bool OsFileExists(const char16_t* name) {

@@ -18,6 +18,16 @@ const std::string& OsExecutableFolder();
 // fopen with an engine name; mode as for fopen ("rb", "wb", "r+b", "at").
 std::FILE* OsFileOpen(const char16_t* name, const char* mode);
 bool OsFileExists(const char16_t* name);
+
+// A read-only view of the bytes of an open file, for walking it without
+// copying it. Empty (null data, size 0) for an empty file or one that
+// cannot be mapped. Valid until OsUnmapFile; the file may be closed before.
+struct OsFileView {
+  const uint8_t* m_pData = nullptr;
+  size_t m_Size = 0;
+};
+OsFileView OsMapFile(std::FILE* file);
+void OsUnmapFile(OsFileView* view);
 // Creates one folder with mode 0700; an existing folder is no failure.
 bool OsCreateDirectory(const char16_t* name);
 // Renames a file; never replaces an existing destination.

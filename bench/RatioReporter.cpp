@@ -36,13 +36,17 @@ int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioLine>&
   bool repetitionsGiven = false;
   for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
   // The defaults come first, so that the command line overrides them.
-  char repetitions[] = "--benchmark_repetitions=5";
+  char repetitions[] = "--benchmark_repetitions=9";
   char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  // Repetitions of every pair interleaved in a random order, so that a
+  // change of the machine's load during the run falls on both sides.
+  char interleaved[] = "--benchmark_enable_random_interleaving=true";
   std::vector<char*> args;
   args.push_back(argv[0]);
   if (!repetitionsGiven) {
     args.push_back(repetitions);
     args.push_back(aggregatesOnly);
+    args.push_back(interleaved);
   }
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());

@@ -34,6 +34,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Times> m_Times;  // by function name
 };
 
-// Runs every benchmark of the program, five repetitions unless the command
-// line says otherwise, and prints the ratio lines. Returns the exit code.
+// Runs every benchmark of the program, nine repetitions interleaved in a
+// random order unless the command line says otherwise, and prints the ratio
+// lines. Returns the exit code.
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioLine>& lines);

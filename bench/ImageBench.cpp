@@ -195,6 +195,43 @@ struct TextSetup {
   }
 };
 
+// The null renderer's vertex record: position, colour, uv; 24 bytes.
+struct TextVertex {
+  f32 x, y, z;
+  u32 color;
+  f32 u, v;
+};
+static_assert(sizeof(TextVertex) == 24);
+
+// The bare work: the same quads from the same table into a plain array of
+// vertex records. Returns the number of records written.
+size_t LayOutBare(const TextSetup& setup, TextVertex* out) {
+  const GlyphRect* rects = setup.font->GetGlyphRects();
+  const GlyphHeader& header = *setup.font->GetGlyphHeader();
+  TextVertex* const first = out;
+  f32 x = 10.5f, y = 10;
+  for (const char16_t c : setup.text) {
+    if (c == u'\n') {
+      x = 10.5f;
+      y += 20;
+      continue;
+    }
+    const GlyphRect& r = rects[c < 256 ? c : 0];
+    if (!HasGlyph(r)) continue;
+    const f32 w = (r.u1 - r.u0) * header.m_TextureWidth / static_cast<f32>(header.m_CharSize) * 20;
+    const u32 k = 0xFFFFFFFFu;
+    out[0] = {x, y, 0, k, r.u0, r.v0};
+    out[1] = {x + w, y, 0, k, r.u1, r.v0};
+    out[2] = {x, y + 20, 0, k, r.u0, r.v1};
+    out[3] = out[2];
+    out[4] = out[1];
+    out[5] = {x + w, y + 20, 0, k, r.u1, r.v1};
+    out += 6;
+    x += w;
+  }
+  return static_cast<size_t>(out - first);
+}
+
 void TextOurs(benchmark::State& state) {
   TextSetup setup;
   for (auto _ : state) {
@@ -202,38 +239,31 @@ void TextOurs(benchmark::State& state) {
                                               20, nullptr, nullptr, 0);
     benchmark::DoNotOptimize(end);
   }
+  // The batch holds the text's last part: the same records as the end of
+  // the bare loop's.
+  std::vector<TextVertex> bare(static_cast<size_t>(kGlyphs) * 6);
+  const size_t written = LayOutBare(setup, bare.data());
+  C3DObject* batch = setup.font->GetBatch();
+  u8 stride = 0;
+  const u8* vertices = static_cast<const u8*>(batch->GetVertexData(&stride));
+  u32 count = 0;
+  batch->GetSubsetFields(0, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!vertices || stride != sizeof(TextVertex) || count > written ||
+      std::memcmp(vertices, bare.data() + (written - count), count * sizeof(TextVertex)) != 0)
+    state.SkipWithError("the batch holds other vertices than the bare loop writes");
 }
 
-// The bare work: the same quads from the same table into a plain array.
 void TextBare(benchmark::State& state) {
   TextSetup setup;
-  const GlyphRect* rects = setup.font->GetGlyphRects();
-  const GlyphHeader header = *setup.font->GetGlyphHeader();
-  std::vector<f32> vertices(static_cast<size_t>(kGlyphs) * 6 * 4);
+  std::vector<TextVertex> vertices(static_cast<size_t>(kGlyphs) * 6);
   for (auto _ : state) {
-    f32 x = 10.5f, y = 10;
-    f32* out = vertices.data();
-    for (const char16_t c : setup.text) {
-      if (c == u'\n') {
-        x = 10.5f;
-        y += 20;
-        continue;
-      }
-      const GlyphRect& r = rects[c < 256 ? c : 0];
-      const f32 w = (r.u1 - r.u0) * header.m_TextureWidth / header.m_CharSize * 20;
-      const f32 q[24] = {x, y, r.u0, r.v0, x + w, y, r.u1, r.v0, x, y + 20, r.u0, r.v1,
-                         x, y + 20, r.u0, r.v1, x + w, y, r.u1, r.v0, x + w, y + 20, r.u1, r.v1};
-      std::memcpy(out, q, sizeof q);
-      out += 24;
-      x += w;
-    }
-    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(LayOutBare(setup, vertices.data()));
     benchmark::ClobberMemory();
   }
 }
 
-BENCHMARK(TextOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextOurs)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngLibrary)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,13 @@ constexpr u32 kFontTextureFlags = 1;           // shared
 constexpr u32 kFontSamplerFlags = 82;          // linear filtering, alpha
 constexpr u32 kVerticesPerQuad = 6;
 
+// One vertex record of a mesh's array onto another. Every vertex format is
+// a whole number of 4-byte fields, copied as such: a short fixed-size copy
+// stays clear of the start-up cost of a general one.
+void CopyVertexRecord(u8* to, const u8* from, u32 stride) {
+  for (u32 i = 0; i + 4 <= stride; i += 4) std::memcpy(to + i, from + i, 4);
+}
+
 void ApplyTransformFlags(C3DObject* batch, u32 flags, const void* extra) {
   if (!extra) return;
   if (flags & eTextRotateZ) {
@@ -177,7 +184,11 @@ CVector3 CVellFont::DrawText(const char16_t* text, const CVector3& position, u32
   if (!text || !m_pBatch) return pos;
   const f32 virtualHeight = m_pSharedInfos ? m_pSharedInfos->m_VirtualHeight : 0;
   f32 hover = 0;
-  if (flags & kTextAlignMask) {
+  // The size matters to the alignment and hover flags, the half turn and
+  // the hover test; a text drawn with none of them is not measured.
+  constexpr u32 kSizedFlags = eTextCenterX | eTextCenterY | eTextScreenCenterX | eTextScreenCenterY |
+                              eTextScreenRight | eTextHalfTurn;
+  if ((flags & kSizedFlags) || ((flags & kTextAlignMask) && pointer)) {
     const CVector3 size = MeasureText(text, sx, sy);
     pos = AlignPosition(pos, flags, size);
     if (pointer && HitTest(text, size, flags, &pos, *pointer, virtualHeight)) {
@@ -239,14 +250,27 @@ CVector3 CVellFont::DrawLine(const char16_t* text, f32 lineStartX, const CVector
                         (flags & eTextQuarterTurn) != 0, virtualHeight};
   f32 x = position.x, y = position.y;
   m_pBatch->Lock();
+  // Corners 3 and 4 of a quad repeat corners 2 and 1: where the mesh lends
+  // its vertex array they are copied as whole records, whatever its layout.
+  u8 stride = 0;
+  u8* vertices = static_cast<u8*>(m_pBatch->GetVertexData(&stride));
+  const u32 vertexCount = m_pBatch->GetVertexCount();
   LayoutTextLine(Glyphs(), text, n, style, &x, &y, [&](char16_t code, const GlyphVertex* q) {
     const u32 page = code / kGlyphsPerPage;
     if (page >= pages) return;
     const u32 base = page * perPage + m_QuadCounters[page];
+    m_QuadCounters[page] += kVerticesPerQuad;
+    if (vertices && stride && base + kVerticesPerQuad <= vertexCount) {
+      for (u32 k : {0u, 1u, 2u, 5u})
+        m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
+      u8* quad = vertices + static_cast<size_t>(base) * stride;
+      CopyVertexRecord(quad + 3 * stride, quad + 2 * stride, stride);
+      CopyVertexRecord(quad + 4 * stride, quad + 1 * stride, stride);
+      return;
+    }
     for (u32 k = 0; k < kVerticesPerQuad; ++k) {
       m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
     }
-    m_QuadCounters[page] += kVerticesPerQuad;
   });
   for (u32 p = 0; p < pages; ++p) {
     const u32 v = m_QuadCounters[p];

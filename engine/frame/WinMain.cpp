@@ -2,13 +2,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/frame/FramePacing.h"
 #include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/SelectPlatform.h"
 #include "engine/frame/StartupBox.h"
 #include "engine/core/WideString.h"
-#include "platform/os/Time.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -191,6 +191,7 @@ int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* c
     SetTimer(info.m_hWnd, kFrameTimerId, period, nullptr);
     sleepTime = 0;
   }
+  CFramePacer pacer(sleepTime);
   int exitCode = 0;
   for (;;) {
     MSG msg;
@@ -211,7 +212,7 @@ int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* c
         exitCode = -1;
         break;
       }
-      if (sleepTime) OsSleep(sleepTime);
+      pacer.AfterFrame(s);
     }
   }
 

@@ -3,8 +3,6 @@
 #include "engine/core/Param.h"
 #include "engine/frame/WinMain.h"
 
-CManagedWorld* CreateWorld() { return new CFrameWorld(); }
-
 Result CFrameWorld::Load(HWND window, u16 width, u16 height, u8 colorDepth, u8 fullscreen, u8 resizable, u8 vsync,
                          u32 orientation, const char16_t* dataPath, u16, u16) {
   // The design size of every layout is the main text's default size.

@@ -35,10 +35,15 @@ struct PackerIndexEntry {
 // Built once when the archive opens: the names unscrambled and folded to
 // lower case, the entries sorted by name, so the entries a wanted name
 // matches (those that begin with it) form one range of the sorted table.
+// A name stored as it is asked for is found through a hash table of the
+// distinct names, with the answer of its range worked out at the build.
 struct PackerIndex {
   std::FILE* m_File = nullptr;              // the archive this index was built for
   std::vector<char> m_Names;                // folded names back to back, no terminators
   std::vector<PackerIndexEntry> m_Entries;  // sorted by name, then by file order
+  std::vector<u32> m_Found;                 // per sorted entry: the one a lookup of its name finds
+  std::vector<u32> m_Slots;                 // sorted position + 1 of each distinct name; 0: empty
+  u32 m_SlotMask = 0;                       // slot count less one; the count is a power of two
 };
 
 // One open archive and the entry last found in it.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,21 +34,18 @@ std::FILE* OsFileOpen(const char16_t* name, const char* mode) {
   return std::fopen(OsNativePath(name).c_str(), mode);
 }
 
-OsFileView OsMapFile(std::FILE* file) {
-  OsFileView view;
-  struct stat st;
-  if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return view;
-  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(file), 0);
-  if (p == MAP_FAILED) return view;
-  view.m_pData = static_cast<const uint8_t*>(p);
-  view.m_Size = static_cast<size_t>(st.st_size);
-  return view;
-}
-
-void OsUnmapFile(OsFileView* view) {
-  if (!view || !view->m_pData) return;
-  munmap(const_cast<uint8_t*>(view->m_pData), view->m_Size);
-  *view = OsFileView{};
+long long OsReadAt(std::FILE* file, uint64_t offset, void* buffer, size_t size) {
+  if (!file || offset > static_cast<uint64_t>(INT64_MAX)) return -1;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fileno(file), static_cast<char*>(buffer) + done, size - done,
+                            static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long long>(done);
 }
 
 bool OsFileExists(const char16_t* name) {

@@ -19,15 +19,10 @@ const std::string& OsExecutableFolder();
 std::FILE* OsFileOpen(const char16_t* name, const char* mode);
 bool OsFileExists(const char16_t* name);
 
-// A read-only view of the bytes of an open file, for walking it without
-// copying it. Empty (null data, size 0) for an empty file or one that
-// cannot be mapped. Valid until OsUnmapFile; the file may be closed before.
-struct OsFileView {
-  const uint8_t* m_pData = nullptr;
-  size_t m_Size = 0;
-};
-OsFileView OsMapFile(std::FILE* file);
-void OsUnmapFile(OsFileView* view);
+// Reads up to size bytes at offset of an open file, without moving its
+// position or using its buffer: the count read (fewer at the end of the
+// file), or -1 for an error.
+long long OsReadAt(std::FILE* file, uint64_t offset, void* buffer, size_t size);
 // Creates one folder with mode 0700; an existing folder is no failure.
 bool OsCreateDirectory(const char16_t* name);
 // Renames a file; never replaces an existing destination.

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -91,6 +92,11 @@ HRESULT DsBuffer::Create(const WAVEFORMATEX& format, DWORD bytes) {
       alSource3f(m_sources[i], AL_POSITION, i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
       alSourcef(m_sources[i], AL_ROLLOFF_FACTOR, 0.0f);
     }
+    // The two channels of a joined stereo buffer stand where the two
+    // sources of a split one do: hard left and hard right.
+    const float sides[2] = {static_cast<float>(M_PI / 2), static_cast<float>(-M_PI / 2)};
+    alSourcefv(m_sources[0], AL_STEREO_ANGLES, sides);
+    m_joined = format.nChannels == 2;
   }
   // The samples reach OpenAL at the first Unlock, or as silence at the
   // first Play of a buffer that was never written.
@@ -200,7 +206,7 @@ HRESULT DsBuffer::Stop() {
   Refresh();
   if (m_playing) {
     m_restFrame = PlayingFrame();
-    alSourceStopv(m_sourceCount, m_sources);
+    alSourceStopv(Playing(), m_sources);
     m_playing = false;
   }
   return AlResult();
@@ -275,6 +281,15 @@ HRESULT DsBuffer::SetPan(LONG pan) {
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
   m_pan = pan;
   m_device.Bind();
+  if (pan != 0 && m_joined) {
+    // A gain on one channel alone needs the channels on sources of their
+    // own: the buffer is split once, where it plays.
+    m_joined = false;
+    if (m_uploaded) {
+      const HRESULT hr = Upload();
+      if (FAILED(hr)) return hr;
+    }
+  }
   ApplyGains();
   return AlResult();
 }
@@ -331,9 +346,9 @@ uint32_t DsBuffer::PlayingFrame() const {
 
 // Both sources restart from the same frame in one mixer step.
 void DsBuffer::StartAt(uint32_t frame) {
-  alSourceRewindv(m_sourceCount, m_sources);
-  for (int i = 0; i < m_sourceCount; ++i) alSourcei(m_sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
-  alSourcePlayv(m_sourceCount, m_sources);
+  alSourceRewindv(Playing(), m_sources);
+  for (int i = 0; i < Playing(); ++i) alSourcei(m_sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+  alSourcePlayv(Playing(), m_sources);
 }
 
 HRESULT DsBuffer::Upload() {
@@ -350,7 +365,11 @@ HRESULT DsBuffer::Upload() {
   const auto rate = static_cast<ALsizei>(m_format.nSamplesPerSec);
   const auto channelBytes = static_cast<ALsizei>(frames * sampleBytes);
   HRESULT hr = DS_OK;
-  if (m_bufferCount == 1) {
+  if (m_joined) {
+    // Both channels in one piece, as the frames lie.
+    alBufferData(m_alBuffers[0], sampleBytes == 1 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16, m_data.get(),
+                 static_cast<ALsizei>(m_bytes), rate);
+  } else if (m_bufferCount == 1) {
     alBufferData(m_alBuffers[0], format, m_data.get(), channelBytes, rate);
   } else {
     // One pass over the frames splits them into the two channels, which
@@ -372,8 +391,8 @@ HRESULT DsBuffer::Upload() {
   if (alGetError() != AL_NO_ERROR && SUCCEEDED(hr)) hr = DSERR_OUTOFMEMORY;
   if (SUCCEEDED(hr)) m_uploaded = true;
 
-  for (int i = 0; i < m_sourceCount; ++i)
-    alSourcei(m_sources[i], AL_BUFFER, static_cast<ALint>(m_alBuffers[m_bufferCount == 2 ? i : 0]));
+  for (int i = 0; i < Playing(); ++i)
+    alSourcei(m_sources[i], AL_BUFFER, static_cast<ALint>(m_alBuffers[m_bufferCount == 2 && !m_joined ? i : 0]));
   if (m_playing) StartAt(frame);
   return FAILED(hr) ? hr : AlResult();
 }

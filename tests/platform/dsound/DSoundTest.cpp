@@ -154,9 +154,19 @@ TEST_F(DSound, StereoChannelsKeepTheirSide) {
   Mix mix = Render(4410);
   EXPECT_NEAR(mix.Peak(0, kSettled), 0.5f, 0.002f);
   EXPECT_LT(mix.Peak(1, kSettled), kLevel);
+  // Panned while it plays: the channels part to sources of their own and
+  // go on from where they were.
+  DWORD before = 0, after = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&before, nullptr), DS_OK);
   ASSERT_EQ(b->SetPan(DSBPAN_RIGHT), DS_OK);
   mix = Render(4410);
+  ASSERT_EQ(b->GetCurrentPosition(&after, nullptr), DS_OK);
+  EXPECT_GE(after, before + 4000 * 4);
   EXPECT_LT(mix.Peak(0, kSettled), kLevel);
+  EXPECT_LT(mix.Peak(1, kSettled), kLevel);
+  ASSERT_EQ(b->SetPan(-2000), DS_OK);
+  mix = Render(4410);
+  EXPECT_NEAR(mix.Peak(0, kSettled), 0.5f, 0.002f);
   EXPECT_LT(mix.Peak(1, kSettled), kLevel);
 }
 

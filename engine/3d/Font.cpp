@@ -9,6 +9,7 @@
 #include "engine/3d/FontGrid.h"
 #include "engine/3d/Object.h"
 #include "engine/3d/Texture.h"
+#include "engine/3d/VertexRecord.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/SharedInfos.h"
@@ -23,13 +24,6 @@ constexpr u32 kBatchRender = 0x20C29;          // lights, alpha, textures, const
 constexpr u32 kFontTextureFlags = 1;           // shared
 constexpr u32 kFontSamplerFlags = 82;          // linear filtering, alpha
 constexpr u32 kVerticesPerQuad = 6;
-
-// One vertex record of a mesh's array onto another. Every vertex format is
-// a whole number of 4-byte fields, copied as such: a short fixed-size copy
-// stays clear of the start-up cost of a general one.
-void CopyVertexRecord(u8* to, const u8* from, u32 stride) {
-  for (u32 i = 0; i + 4 <= stride; i += 4) std::memcpy(to + i, from + i, 4);
-}
 
 void ApplyTransformFlags(C3DObject* batch, u32 flags, const void* extra) {
   if (!extra) return;
@@ -250,27 +244,42 @@ CVector3 CVellFont::DrawLine(const char16_t* text, f32 lineStartX, const CVector
                         (flags & eTextQuarterTurn) != 0, virtualHeight};
   f32 x = position.x, y = position.y;
   m_pBatch->Lock();
-  // Corners 3 and 4 of a quad repeat corners 2 and 1: where the mesh lends
-  // its vertex array they are copied as whole records, whatever its layout.
+  // Where the mesh lends its vertex array, the quads are written as whole
+  // records (VertexRecord.h): corners 3 and 4 repeat corners 2 and 1, and a
+  // code met before in this line is a copy of its first quad with the
+  // positions of its own. The first quad of a code is written through
+  // SetVertex, in the renderer's own form.
   u8 stride = 0;
   u8* vertices = static_cast<u8*>(m_pBatch->GetVertexData(&stride));
   const u32 vertexCount = m_pBatch->GetVertexCount();
+  struct FirstQuad {
+    u32 code = 0xFFFFFFFFu;
+    u32 vertex = 0;
+  } firstQuads[kGlyphsPerPage];
   LayoutTextLine(Glyphs(), text, n, style, &x, &y, [&](char16_t code, const GlyphVertex* q) {
     const u32 page = code / kGlyphsPerPage;
     if (page >= pages) return;
     const u32 base = page * perPage + m_QuadCounters[page];
     m_QuadCounters[page] += kVerticesPerQuad;
-    if (vertices && stride && base + kVerticesPerQuad <= vertexCount) {
-      for (u32 k : {0u, 1u, 2u, 5u})
+    if (!vertices || stride < kVertexPositionBytes || base + kVerticesPerQuad > vertexCount) {
+      for (u32 k = 0; k < kVerticesPerQuad; ++k) {
         m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
-      u8* quad = vertices + static_cast<size_t>(base) * stride;
-      CopyVertexRecord(quad + 3 * stride, quad + 2 * stride, stride);
-      CopyVertexRecord(quad + 4 * stride, quad + 1 * stride, stride);
+      }
       return;
     }
-    for (u32 k = 0; k < kVerticesPerQuad; ++k) {
-      m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
+    u8* quad = vertices + static_cast<size_t>(base) * stride;
+    FirstQuad& first = firstQuads[code % kGlyphsPerPage];
+    if (first.code == code) {
+      const u8* from = vertices + static_cast<size_t>(first.vertex) * stride;
+      CopyVertexRecords(quad, from, kVerticesPerQuad, stride);
+      for (u32 k = 0; k < kVerticesPerQuad; ++k) WriteVertexPosition(quad + k * stride, q[k].x, q[k].y, 0.0f);
+      return;
     }
+    for (u32 k : {0u, 1u, 2u, 5u})
+      m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
+    CopyVertexRecords(quad + 3 * stride, quad + 2 * stride, 1, stride);
+    CopyVertexRecords(quad + 4 * stride, quad + 1 * stride, 1, stride);
+    first = {code, base};
   });
   for (u32 p = 0; p < pages; ++p) {
     const u32 v = m_QuadCounters[p];

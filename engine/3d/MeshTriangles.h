@@ -1,8 +1,7 @@
 // Read access to the corners of a locked mesh's triangles for the ray
 // tests of picking: indices and vertex positions come straight from the
-// arrays the renderer lends (GetIndexData, GetVertexData; the position is
-// the first field of every vertex format), or through the mesh's getters
-// when a renderer lends none. The matrix is looked at once: an identity
+// arrays the renderer lends (GetIndexData, GetVertexData, VertexRecord.h),
+// or through the mesh's getters when a renderer lends none. The matrix is looked at once: an identity
 // leaves the positions as stored. Lives for one pick; owns nothing.
 #pragma once
 
@@ -10,6 +9,7 @@
 
 #include "engine/3d/Object.h"
 #include "engine/3d/ObjectIndex.h"
+#include "engine/3d/VertexRecord.h"
 #include "engine/core/Math3D.h"
 
 class CMeshTriangles {
@@ -60,7 +60,7 @@ class CMeshTriangles {
   CVector3 Corner(u32 vertex) const {
     CVector3 p;
     if (m_pVertices) {
-      std::memcpy(&p, m_pVertices + static_cast<size_t>(vertex) * m_Stride, sizeof p);
+      p = ReadVertexPosition(m_pVertices + static_cast<size_t>(vertex) * m_Stride);
     } else {
       m_pMesh->GetVertexPosition(&p, vertex);
     }

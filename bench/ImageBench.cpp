@@ -1,6 +1,8 @@
 // Decoding a 2048 x 2048 picture through C3DTextureRaw against libpng and
 // libjpeg-turbo called directly on the same bytes, and laying out and
-// drawing 2,000 glyphs through CVellFont. Prints the ratio of each pair.
+// drawing 2,000 glyphs through CVellFont against the same vertex records
+// written by a plain loop. Each pair checks that both give the same pixels
+// or records, and prints its ratio.
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
@@ -98,17 +100,6 @@ const std::string& JpegBytes() {
   return bytes;
 }
 
-void DecodeThroughImage(benchmark::State& state, const std::string& bytes, const char16_t* name) {
-  SharedInfos* shared = new SharedInfos();
-  C3DTextureRaw image(shared);
-  for (auto _ : state) {
-    if (image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) != eOK) state.SkipWithError("decode");
-    benchmark::DoNotOptimize(image.Pixels());
-    image.Release();
-  }
-  delete shared;
-}
-
 struct Cursor {
   const u8* data;
   size_t size, offset;
@@ -121,49 +112,80 @@ void ReadCursor(png_structp png, png_bytep dst, size_t length) {
   c->offset += length;
 }
 
-void PngOurs(benchmark::State& state) { DecodeThroughImage(state, PngBytes(), u"bench.png"); }
+// libpng called directly: the picture's RGB rows, top first.
+std::vector<u8> DecodePng(const std::string& bytes) {
+  Cursor cursor{reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &cursor, ReadCursor);
+  png_read_info(png, info);
+  const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  std::vector<u8> px(static_cast<size_t>(w) * h * 3);
+  std::vector<png_bytep> rows(h);
+  for (u32 i = 0; i < h; ++i) rows[i] = px.data() + static_cast<size_t>(i) * w * 3;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return px;
+}
+
+// libjpeg-turbo called directly: the picture's RGB rows, top first.
+std::vector<u8> DecodeJpeg(const std::string& bytes) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+  std::vector<u8> px(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = px.data() + cinfo.output_scanline * stride;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return px;
+}
+
+// Our decoding, then a check that it gives the library's pixels: the same
+// rows, last first where the reader stores a picture bottom-up (PNG).
+void DecodeThroughImage(benchmark::State& state, const std::string& bytes, const char16_t* name,
+                        const std::vector<u8>& expected, bool bottomUp) {
+  SharedInfos* shared = new SharedInfos();
+  C3DTextureRaw image(shared);
+  for (auto _ : state) {
+    if (image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) != eOK) state.SkipWithError("decode");
+    benchmark::DoNotOptimize(image.Pixels());
+    image.Release();
+  }
+  bool same = image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) == eOK &&
+              image.BitsPerPixel() == 24 && image.Width() == kSide && image.Height() == kSide;
+  const size_t row = static_cast<size_t>(kSide) * 3;
+  for (u32 y = 0; same && y < kSide; ++y)
+    same = std::memcmp(image.Pixels() + y * row, expected.data() + (bottomUp ? kSide - 1 - y : y) * row, row) == 0;
+  image.Release();
+  if (!same) state.SkipWithError("other pixels than the library's");
+  delete shared;
+}
+
+void PngOurs(benchmark::State& state) {
+  DecodeThroughImage(state, PngBytes(), u"bench.png", DecodePng(PngBytes()), true);
+}
 
 void PngLibrary(benchmark::State& state) {
   const std::string& bytes = PngBytes();
-  for (auto _ : state) {
-    Cursor cursor{reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_read_fn(png, &cursor, ReadCursor);
-    png_read_info(png, info);
-    const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    std::vector<u8> px(static_cast<size_t>(w) * h * 3);
-    std::vector<png_bytep> rows(h);
-    for (u32 i = 0; i < h; ++i) rows[i] = px.data() + static_cast<size_t>(i) * w * 3;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(px.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(DecodePng(bytes).data());
 }
 
-void JpegOurs(benchmark::State& state) { DecodeThroughImage(state, JpegBytes(), u"bench.jpg"); }
+void JpegOurs(benchmark::State& state) {
+  DecodeThroughImage(state, JpegBytes(), u"bench.jpg", DecodeJpeg(JpegBytes()), false);
+}
 
 void JpegLibrary(benchmark::State& state) {
   const std::string& bytes = JpegBytes();
-  for (auto _ : state) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
-    std::vector<u8> px(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = px.data() + cinfo.output_scanline * stride;
-      jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(px.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(bytes).data());
 }
 
 // --- Text: a frame's worth of 2,000 glyphs ---------------------------------------

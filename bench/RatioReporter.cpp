@@ -33,9 +33,8 @@ void RatioReporter::PrintRatio(const RatioLine& line) const {
 }
 
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioLine>& lines) {
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-  // The defaults come first, so that the command line overrides them.
+  // Defaults first, each one only where the command line does not give its
+  // flag, so that the command line overrides them.
   char repetitions[] = "--benchmark_repetitions=9";
   char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
   // Repetitions of every pair interleaved in a random order, so that a
@@ -43,10 +42,11 @@ int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioLine>&
   char interleaved[] = "--benchmark_enable_random_interleaving=true";
   std::vector<char*> args;
   args.push_back(argv[0]);
-  if (!repetitionsGiven) {
-    args.push_back(repetitions);
-    args.push_back(aggregatesOnly);
-    args.push_back(interleaved);
+  for (char* flag : {repetitions, aggregatesOnly, interleaved}) {
+    const size_t name = static_cast<size_t>(std::strchr(flag, '=') - flag);
+    bool given = false;
+    for (int i = 1; i < argc; ++i) given |= std::strncmp(argv[i], flag, name) == 0;
+    if (!given) args.push_back(flag);
   }
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());

@@ -19,8 +19,6 @@
 #include "engine/services/StringsManager.h"
 #include "platform/win/Window.h"
 
-CManagedWorld* CreateWorld() { return new (std::nothrow) CFrameWorld(); }
-
 namespace {
 
 constexpr char16_t kTextsFolder[] = u"strings/";

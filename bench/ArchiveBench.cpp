@@ -1,7 +1,8 @@
-// Archive lookups against the bare C runtime: 1,500 entries of a
-// 3,000-entry archive found with FindPackerEntry and read where it leaves
-// the file, against seeking the same file to the same offsets and reading
-// the same bytes with fseek/fread. Both run on a warm page cache.
+// Archive lookups against the bare C runtime: a 3,000-entry archive opened
+// and 1,500 of its entries found with FindPackerEntry and read where it
+// leaves the file, against opening the same file and seeking it to the same
+// offsets and reading the same bytes with fseek/fread. Both sides count the
+// open and the close, and both check what they read. Warm page cache.
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
@@ -72,50 +73,67 @@ Archive& TheArchive() {
   return archive;
 }
 
+// Each read's first and last byte, summed: the same for both sides when
+// they read the same bytes.
+u64 Check(const std::vector<char>& buffer, u32 size) {
+  return static_cast<u8>(buffer[0]) + (static_cast<u64>(static_cast<u8>(buffer[size - 1])) << 8);
+}
+
+u64 g_OursCheck = 0, g_BareCheck = 0;
+
+// The archive opened (its index built) and closed in every iteration.
 void BM_ArchiveLookup(benchmark::State& state) {
   const Archive& archive = TheArchive();
-  PackerEntry packer;
-  if (Failed(OpenPacker(&packer, Utf8ToUtf16(archive.path.c_str()).c_str(), 0))) {
-    state.SkipWithError("cannot open the archive");
-    return;
-  }
+  const std::u16string path = Utf8ToUtf16(archive.path.c_str());
   std::vector<char> buffer(4096);
   for (auto _ : state) {
+    PackerEntry packer;
+    if (Failed(OpenPacker(&packer, path.c_str(), 0))) {
+      state.SkipWithError("cannot open the archive");
+      break;
+    }
+    u64 check = 0;
     for (const Wanted& w : archive.lookups) {
       if (Failed(FindPackerEntry(w.name.c_str(), &packer)) ||
           std::fread(buffer.data(), 1, packer.m_EntrySize, packer.m_File) != w.size) {
         state.SkipWithError("lookup failed");
         break;
       }
-      benchmark::DoNotOptimize(buffer.data());
+      check += Check(buffer, w.size);
     }
+    ClosePacker(&packer);
+    g_OursCheck = check;
+    benchmark::DoNotOptimize(buffer.data());
   }
   state.SetItemsProcessed(state.iterations() * kLookups);
-  ClosePacker(&packer);
 }
 
+// The same file opened and closed in every iteration, the offsets known.
 void BM_PlainSeekRead(benchmark::State& state) {
   const Archive& archive = TheArchive();
-  std::FILE* file = std::fopen(archive.path.c_str(), "rb");
-  if (!file) {
-    state.SkipWithError("cannot open the archive");
-    return;
-  }
   std::vector<char> buffer(4096);
   for (auto _ : state) {
+    std::FILE* file = std::fopen(archive.path.c_str(), "rb");
+    if (!file) {
+      state.SkipWithError("cannot open the archive");
+      break;
+    }
+    u64 check = 0;
     for (const Wanted& w : archive.lookups) {
       if (std::fseek(file, w.offset, SEEK_SET) != 0 || std::fread(buffer.data(), 1, w.size, file) != w.size) {
         state.SkipWithError("read failed");
         break;
       }
-      benchmark::DoNotOptimize(buffer.data());
+      check += Check(buffer, w.size);
     }
+    std::fclose(file);
+    g_BareCheck = check;
+    benchmark::DoNotOptimize(buffer.data());
   }
   state.SetItemsProcessed(state.iterations() * kLookups);
-  std::fclose(file);
 }
 
-// The one-time cost the index moves to the opening of the archive.
+// The open alone: where the index is built.
 void BM_OpenPacker(benchmark::State& state) {
   const std::u16string path = Utf8ToUtf16(TheArchive().path.c_str());
   for (auto _ : state) {
@@ -128,19 +146,21 @@ void BM_OpenPacker(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_OpenPacker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArchiveLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSeekRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenPacker)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.PrintRatio("archive lookup + read / plain fseek + fread", "BM_ArchiveLookup", "BM_PlainSeekRead");
+  const int code = RunBenchmarksWithRatios(
+      argc, argv, {{"archive open + 1,500 lookups and reads / fopen + fseek + fread", "BM_ArchiveLookup",
+                    "BM_PlainSeekRead", 1.2}});
+  if (g_OursCheck != g_BareCheck) {
+    std::fprintf(stderr, "the archive reads gave other bytes than the plain reads\n");
+    return 1;
+  }
   std::error_code ec;
   std::filesystem::remove_all(TheArchive().folder, ec);
-  return 0;
+  return code;
 }

@@ -227,11 +227,9 @@ BENCHMARK(UploadBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("frame of sprites and glyphs / bare OpenGL", "FrameOurs", "FrameBare");
-  reporter.PrintRatio("2048 x 2048 upload / bare gluBuild2DMipmaps", "UploadOurs", "UploadBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(
+      argc, argv,
+      {{"GL frame of 500 sprites and 2,000 glyphs / bare OpenGL", "FrameOurs", "FrameBare", 1.25},
+       {"GL frame of 500 sprites and 2,000 glyphs, CPU time / bare OpenGL", "FrameOurs", "FrameBare", 1.25, true},
+       {"2048 x 2048 upload / bare gluBuild2DMipmaps", "UploadOurs", "UploadBare", 1.1}});
 }

@@ -1,6 +1,8 @@
 // Decoding a 2048 x 2048 picture through C3DTextureRaw against libpng and
 // libjpeg-turbo called directly on the same bytes, and laying out and
-// drawing 2,000 glyphs through CVellFont. Prints the ratio of each pair.
+// drawing 2,000 glyphs through CVellFont against the same vertex records
+// written by a plain loop. Each pair checks that both give the same pixels
+// or records, and prints its ratio.
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
@@ -98,17 +100,6 @@ const std::string& JpegBytes() {
   return bytes;
 }
 
-void DecodeThroughImage(benchmark::State& state, const std::string& bytes, const char16_t* name) {
-  SharedInfos* shared = new SharedInfos();
-  C3DTextureRaw image(shared);
-  for (auto _ : state) {
-    if (image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) != eOK) state.SkipWithError("decode");
-    benchmark::DoNotOptimize(image.Pixels());
-    image.Release();
-  }
-  delete shared;
-}
-
 struct Cursor {
   const u8* data;
   size_t size, offset;
@@ -121,49 +112,80 @@ void ReadCursor(png_structp png, png_bytep dst, size_t length) {
   c->offset += length;
 }
 
-void PngOurs(benchmark::State& state) { DecodeThroughImage(state, PngBytes(), u"bench.png"); }
+// libpng called directly: the picture's RGB rows, top first.
+std::vector<u8> DecodePng(const std::string& bytes) {
+  Cursor cursor{reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &cursor, ReadCursor);
+  png_read_info(png, info);
+  const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  std::vector<u8> px(static_cast<size_t>(w) * h * 3);
+  std::vector<png_bytep> rows(h);
+  for (u32 i = 0; i < h; ++i) rows[i] = px.data() + static_cast<size_t>(i) * w * 3;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return px;
+}
+
+// libjpeg-turbo called directly: the picture's RGB rows, top first.
+std::vector<u8> DecodeJpeg(const std::string& bytes) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+  std::vector<u8> px(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = px.data() + cinfo.output_scanline * stride;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return px;
+}
+
+// Our decoding, then a check that it gives the library's pixels: the same
+// rows, last first where the reader stores a picture bottom-up (PNG).
+void DecodeThroughImage(benchmark::State& state, const std::string& bytes, const char16_t* name,
+                        const std::vector<u8>& expected, bool bottomUp) {
+  SharedInfos* shared = new SharedInfos();
+  C3DTextureRaw image(shared);
+  for (auto _ : state) {
+    if (image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) != eOK) state.SkipWithError("decode");
+    benchmark::DoNotOptimize(image.Pixels());
+    image.Release();
+  }
+  bool same = image.MakeFromAddress(bytes.data(), static_cast<u32>(bytes.size()), name) == eOK &&
+              image.BitsPerPixel() == 24 && image.Width() == kSide && image.Height() == kSide;
+  const size_t row = static_cast<size_t>(kSide) * 3;
+  for (u32 y = 0; same && y < kSide; ++y)
+    same = std::memcmp(image.Pixels() + y * row, expected.data() + (bottomUp ? kSide - 1 - y : y) * row, row) == 0;
+  image.Release();
+  if (!same) state.SkipWithError("other pixels than the library's");
+  delete shared;
+}
+
+void PngOurs(benchmark::State& state) {
+  DecodeThroughImage(state, PngBytes(), u"bench.png", DecodePng(PngBytes()), true);
+}
 
 void PngLibrary(benchmark::State& state) {
   const std::string& bytes = PngBytes();
-  for (auto _ : state) {
-    Cursor cursor{reinterpret_cast<const u8*>(bytes.data()), bytes.size(), 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_read_fn(png, &cursor, ReadCursor);
-    png_read_info(png, info);
-    const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    std::vector<u8> px(static_cast<size_t>(w) * h * 3);
-    std::vector<png_bytep> rows(h);
-    for (u32 i = 0; i < h; ++i) rows[i] = px.data() + static_cast<size_t>(i) * w * 3;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(px.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(DecodePng(bytes).data());
 }
 
-void JpegOurs(benchmark::State& state) { DecodeThroughImage(state, JpegBytes(), u"bench.jpg"); }
+void JpegOurs(benchmark::State& state) {
+  DecodeThroughImage(state, JpegBytes(), u"bench.jpg", DecodeJpeg(JpegBytes()), false);
+}
 
 void JpegLibrary(benchmark::State& state) {
   const std::string& bytes = JpegBytes();
-  for (auto _ : state) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
-    std::vector<u8> px(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = px.data() + cinfo.output_scanline * stride;
-      jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(px.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(bytes).data());
 }
 
 // --- Text: a frame's worth of 2,000 glyphs ---------------------------------------
@@ -195,6 +217,43 @@ struct TextSetup {
   }
 };
 
+// The null renderer's vertex record: position, colour, uv; 24 bytes.
+struct TextVertex {
+  f32 x, y, z;
+  u32 color;
+  f32 u, v;
+};
+static_assert(sizeof(TextVertex) == 24);
+
+// The bare work: the same quads from the same table into a plain array of
+// vertex records. Returns the number of records written.
+size_t LayOutBare(const TextSetup& setup, TextVertex* out) {
+  const GlyphRect* rects = setup.font->GetGlyphRects();
+  const GlyphHeader& header = *setup.font->GetGlyphHeader();
+  TextVertex* const first = out;
+  f32 x = 10.5f, y = 10;
+  for (const char16_t c : setup.text) {
+    if (c == u'\n') {
+      x = 10.5f;
+      y += 20;
+      continue;
+    }
+    const GlyphRect& r = rects[c < 256 ? c : 0];
+    if (!HasGlyph(r)) continue;
+    const f32 w = (r.u1 - r.u0) * header.m_TextureWidth / static_cast<f32>(header.m_CharSize) * 20;
+    const u32 k = 0xFFFFFFFFu;
+    out[0] = {x, y, 0, k, r.u0, r.v0};
+    out[1] = {x + w, y, 0, k, r.u1, r.v0};
+    out[2] = {x, y + 20, 0, k, r.u0, r.v1};
+    out[3] = out[2];
+    out[4] = out[1];
+    out[5] = {x + w, y + 20, 0, k, r.u1, r.v1};
+    out += 6;
+    x += w;
+  }
+  return static_cast<size_t>(out - first);
+}
+
 void TextOurs(benchmark::State& state) {
   TextSetup setup;
   for (auto _ : state) {
@@ -202,38 +261,31 @@ void TextOurs(benchmark::State& state) {
                                               20, nullptr, nullptr, 0);
     benchmark::DoNotOptimize(end);
   }
+  // The batch holds the text's last part: the same records as the end of
+  // the bare loop's.
+  std::vector<TextVertex> bare(static_cast<size_t>(kGlyphs) * 6);
+  const size_t written = LayOutBare(setup, bare.data());
+  C3DObject* batch = setup.font->GetBatch();
+  u8 stride = 0;
+  const u8* vertices = static_cast<const u8*>(batch->GetVertexData(&stride));
+  u32 count = 0;
+  batch->GetSubsetFields(0, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!vertices || stride != sizeof(TextVertex) || count > written ||
+      std::memcmp(vertices, bare.data() + (written - count), count * sizeof(TextVertex)) != 0)
+    state.SkipWithError("the batch holds other vertices than the bare loop writes");
 }
 
-// The bare work: the same quads from the same table into a plain array.
 void TextBare(benchmark::State& state) {
   TextSetup setup;
-  const GlyphRect* rects = setup.font->GetGlyphRects();
-  const GlyphHeader header = *setup.font->GetGlyphHeader();
-  std::vector<f32> vertices(static_cast<size_t>(kGlyphs) * 6 * 4);
+  std::vector<TextVertex> vertices(static_cast<size_t>(kGlyphs) * 6);
   for (auto _ : state) {
-    f32 x = 10.5f, y = 10;
-    f32* out = vertices.data();
-    for (const char16_t c : setup.text) {
-      if (c == u'\n') {
-        x = 10.5f;
-        y += 20;
-        continue;
-      }
-      const GlyphRect& r = rects[c < 256 ? c : 0];
-      const f32 w = (r.u1 - r.u0) * header.m_TextureWidth / header.m_CharSize * 20;
-      const f32 q[24] = {x, y, r.u0, r.v0, x + w, y, r.u1, r.v0, x, y + 20, r.u0, r.v1,
-                         x, y + 20, r.u0, r.v1, x + w, y, r.u1, r.v0, x + w, y + 20, r.u1, r.v1};
-      std::memcpy(out, q, sizeof q);
-      out += 24;
-      x += w;
-    }
-    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(LayOutBare(setup, vertices.data()));
     benchmark::ClobberMemory();
   }
 }
 
-BENCHMARK(TextOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextOurs)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PngOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngLibrary)->Unit(benchmark::kMillisecond);
@@ -243,12 +295,8 @@ BENCHMARK(JpegLibrary)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("PNG decode / libpng", "PngOurs", "PngLibrary");
-  reporter.PrintRatio("JPEG decode / libjpeg-turbo", "JpegOurs", "JpegLibrary");
-  reporter.PrintRatio("2,000 glyphs / bare quad loop", "TextOurs", "TextBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"PNG decode / libpng", "PngOurs", "PngLibrary", 1.1},
+                                  {"JPEG decode / libjpeg-turbo", "JpegOurs", "JpegLibrary", 1.1},
+                                  {"2,000 glyphs on the null renderer / bare quad loop", "TextOurs", "TextBare", 2.0}});
 }

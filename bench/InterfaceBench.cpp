@@ -542,13 +542,6 @@ BENCHMARK(InterfaceBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CompareFrames();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("goal: %.2f or better\n", kGoal);
-  reporter.PrintRatio("frame of the toolbar with 12 items, a popup and 200 particles / bare OpenGL", "InterfaceOurs",
-                      "InterfaceBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv, {{"frame of the toolbar with 12 items, a popup and 200 particles / bare OpenGL", "InterfaceOurs", "InterfaceBare", kGoal}});
 }

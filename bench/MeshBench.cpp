@@ -202,10 +202,35 @@ PickScene& Scene() {
 // The click lands in the last quad, so every triangle is tested.
 constexpr f32 kClickX = kGrid - 0.25f, kClickY = kGrid - 0.75f;
 
+// The corners of the triangle the plain loop hits first, for both sides to
+// check their answer against.
+std::vector<CVector3> PlainHit(PickScene& s) {
+  const CVector3 origin = {kClickX, kClickY, 1}, dir = {0, 0, -1};
+  for (size_t t = 0; t + 2 < s.corners.size(); t += 3) {
+    if (s.e.math.IntersectRayTriangle(&origin, &dir, &s.corners[t], &s.corners[t + 1], &s.corners[t + 2], nullptr,
+                                      nullptr) != 0.0f)
+      return {s.corners[t], s.corners[t + 1], s.corners[t + 2]};
+  }
+  return {};
+}
+
 void BM_PickMesh(benchmark::State& state) {
   PickScene& s = Scene();
+  C3DObject* mesh = s.element->GetCollisionMesh();
   const CVector3 p0 = {kClickX, kClickY, 10}, p1 = {kClickX, kClickY, -10};
-  for (auto _ : state) benchmark::DoNotOptimize(s.element->GetCollisionMesh()->Pick(&p0, &p1, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(mesh->Pick(&p0, &p1, nullptr));
+  // The same triangle as the plain loop's.
+  u32 hit[3] = {0xFFFFFFFFu, 0, 0};
+  const std::vector<CVector3> want = PlainHit(s);
+  bool same = mesh->Pick(&p0, &p1, hit) < 0.0f && want.size() == 3;
+  mesh->Lock();
+  for (u32 k = 0; same && k < 3; ++k) {
+    CVector3 p;
+    mesh->GetVertexPosition(&p, hit[k]);
+    same = p.x == want[k].x && p.y == want[k].y && p.z == want[k].z;
+  }
+  mesh->Unlock(0);
+  if (!same) state.SkipWithError("the pick found another triangle");
 }
 
 void BM_PickElementItems(benchmark::State& state) {
@@ -220,6 +245,9 @@ void BM_PickElementItems(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hit);
   }
+  // The plain loop's triangle lies in the last row of quads: the last item.
+  if (Failed(s.element->HitTestObject(kItems - 1, kClickX, kClickY, nullptr, nullptr)) || PlainHit(s).empty())
+    state.SkipWithError("the item test missed");
 }
 
 void BM_PickPlain(benchmark::State& state) {
@@ -247,13 +275,9 @@ BENCHMARK(BM_PickPlain)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.PrintRatio(".3dx builder read / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain");
-  reporter.PrintRatio(".3dx mesh load / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain");
-  reporter.PrintRatio("mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain");
-  reporter.PrintRatio("element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain");
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{".3dx read into the builder / plain reads", "BM_Load3dxBuilder", "BM_Load3dxPlain", 1.3},
+                                  {".3dx loaded into a mesh / plain reads", "BM_Load3dxMesh", "BM_Load3dxPlain", 1.3},
+                                  {"mesh pick / plain ray tests", "BM_PickMesh", "BM_PickPlain", 1.5},
+                                  {"element item picking / plain ray tests", "BM_PickElementItems", "BM_PickPlain", 1.5}});
 }

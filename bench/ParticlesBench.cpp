@@ -245,12 +245,6 @@ BENCHMARK(ParticlesBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CompareFrames();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("goal: %.2f or better\n", kGoal);
-  reporter.PrintRatio("frame of 200 particles / bare OpenGL", "ParticlesOurs", "ParticlesBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv, {{"frame of 200 particles / bare OpenGL", "ParticlesOurs", "ParticlesBare", kGoal}});
 }

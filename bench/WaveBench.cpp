@@ -1,7 +1,13 @@
-// Loading a 30-second stereo 44.1 kHz 16-bit WAV file: through CWaveReader
-// into memory, and as a whole sound (reader, device buffer and upload to
-// the mixer of a loopback device), against reading the same file's bytes
-// with plain fopen/fread. All on a warm page cache.
+// Loading a 30-second stereo 44.1 kHz 16-bit WAV file. Through the RIFF
+// reader (CWaveReader) into memory, against fopen/fread of the same file.
+// As a whole sound (reader, device buffer, upload to the mixer of a loopback
+// device, and the previous sound given back first), against a bare program
+// that reads the file into memory and hands the samples to its own loopback
+// device with alBufferData, also giving its previous buffer and source back.
+// Both sides check that their samples are the file's. All on a warm page cache.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
@@ -9,8 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +35,7 @@ constexpr uint32_t kRate = 44100;
 constexpr uint32_t kSeconds = 30;
 constexpr uint32_t kFrames = kRate * kSeconds;
 constexpr uint32_t kDataBytes = kFrames * 4;
+constexpr size_t kHeaderBytes = 44;  // the canonical header this file has
 
 void Put16(std::string& s, uint32_t v) {
   s += static_cast<char>(v & 0xFF);
@@ -42,7 +50,7 @@ struct WaveFile {
   std::string folder;
   std::string path;
   std::u16string widePath;
-  size_t bytes = 0;
+  std::string bytes;  // the whole file
 };
 
 const WaveFile& TheFile() {
@@ -54,7 +62,8 @@ const WaveFile& TheFile() {
     f.folder = pattern;
     f.path = f.folder + "/music.wav";
     f.widePath = Utf8ToUtf16(f.path.c_str());
-    std::string w = "RIFF";
+    std::string& w = f.bytes;
+    w = "RIFF";
     Put32(w, 4 + 24 + 8 + kDataBytes);
     w += "WAVEfmt ";
     Put32(w, 16);
@@ -75,15 +84,21 @@ const WaveFile& TheFile() {
     }
     std::FILE* out = std::fopen(f.path.c_str(), "wb");
     if (!out || std::fwrite(w.data(), 1, w.size(), out) != w.size() || std::fclose(out) != 0) std::abort();
-    f.bytes = w.size();
     return f;
   }();
   return file;
 }
 
+bool SameAsFileData(const u8* samples, size_t size) {
+  const std::string& b = TheFile().bytes;
+  return size == kDataBytes && std::memcmp(samples, b.data() + kHeaderBytes, size) == 0;
+}
+
+// --------------------------------------------------------------- reading
+
 void BM_PlainRead(benchmark::State& state) {
   const WaveFile& f = TheFile();
-  std::vector<char> buffer(f.bytes);
+  std::vector<char> buffer(f.bytes.size());
   for (auto _ : state) {
     std::FILE* in = std::fopen(f.path.c_str(), "rb");
     if (!in || std::fread(buffer.data(), 1, buffer.size(), in) != buffer.size()) {
@@ -94,7 +109,9 @@ void BM_PlainRead(benchmark::State& state) {
     std::fclose(in);
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+  if (!SameAsFileData(reinterpret_cast<const u8*>(buffer.data()) + kHeaderBytes, kDataBytes))
+    state.SkipWithError("plain read gave other bytes");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
 void BM_WaveReader(benchmark::State& state) {
@@ -111,8 +128,11 @@ void BM_WaveReader(benchmark::State& state) {
     reader.Close();
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+  if (!SameAsFileData(buffer.data(), buffer.size())) state.SkipWithError("reader gave other bytes");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
+
+// ------------------------------------------------------------ sound load
 
 void BM_SoundLoad(benchmark::State& state) {
   const WaveFile& f = TheFile();
@@ -123,32 +143,95 @@ void BM_SoundLoad(benchmark::State& state) {
     state.SkipWithError("no loopback device");
     return;
   }
-  CSound* sound = engine.CreateSound(0, 0);
+  auto* sound = static_cast<CSoundDX81*>(engine.CreateSound(0, 0));
   for (auto _ : state) {
     if (Failed(sound->LoadFromFile(f.widePath.c_str(), false))) {
       state.SkipWithError("load failed");
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+  // The device buffer holds the file's samples.
+  IDirectSoundBuffer* buffer = sound->Buffer();
+  void* region = nullptr;
+  DWORD bytes = 0;
+  if (!buffer || FAILED(buffer->Lock(0, kDataBytes, &region, &bytes, nullptr, nullptr, 0)) ||
+      !SameAsFileData(static_cast<const u8*>(region), bytes)) {
+    state.SkipWithError("sound holds other samples");
+  }
+  if (buffer && region) buffer->Unlock(region, bytes, nullptr, 0);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
   engine.Release();
+}
+
+// A loopback device of the bare program's own, like the one the sound uses.
+struct BareDevice {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  BareDevice() {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    device = open ? open(nullptr) : nullptr;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, static_cast<ALCint>(kRate), 0};
+    if (device) context = alcCreateContext(device, attributes);
+  }
+  ~BareDevice() {
+    alcMakeContextCurrent(nullptr);
+    if (context) alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+  }
+};
+
+void BM_BareSoundLoad(benchmark::State& state) {
+  const WaveFile& f = TheFile();
+  BareDevice bare;
+  if (!bare.context || !alcMakeContextCurrent(bare.context)) {
+    state.SkipWithError("no loopback device");
+    return;
+  }
+  ALuint buffer = 0, source = 0;
+  std::unique_ptr<u8[]> samples;
+  for (auto _ : state) {
+    if (source) alDeleteSources(1, &source);
+    if (buffer) alDeleteBuffers(1, &buffer);
+    source = buffer = 0;
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    samples.reset(new u8[f.bytes.size()]);
+    const bool read = in && std::fread(samples.get(), 1, f.bytes.size(), in) == f.bytes.size();
+    if (in) std::fclose(in);
+    if (!read) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_STEREO16, samples.get() + kHeaderBytes, kDataBytes, kRate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  }
+  ALint size = 0;
+  alGetBufferi(buffer, AL_SIZE, &size);
+  if (alGetError() != AL_NO_ERROR || size != static_cast<ALint>(kDataBytes) ||
+      !SameAsFileData(samples.get() + kHeaderBytes, kDataBytes)) {
+    state.SkipWithError("bare load failed");
+  }
+  if (source) alDeleteSources(1, &source);
+  if (buffer) alDeleteBuffers(1, &buffer);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaveReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSoundLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoundLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.PrintRatio("wave reader / plain fread", "BM_WaveReader", "BM_PlainRead");
-  reporter.PrintRatio("sound load / plain fread", "BM_SoundLoad", "BM_PlainRead");
+  const int code = RunBenchmarksWithRatios(
+      argc, argv,
+      {{"WAV through the RIFF reader / fread", "BM_WaveReader", "BM_PlainRead", 1.1},
+       {"WAV loaded as a sound / fread + alBufferData", "BM_SoundLoad", "BM_BareSoundLoad", 1.1}});
   std::error_code ec;
   std::filesystem::remove_all(TheFile().folder, ec);
-  return 0;
+  return code;
 }

@@ -3,6 +3,7 @@
 #include "engine/3d/ElementHost.h"
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/Object.h"
+#include "engine/3d/MeshTriangles.h"
 #include "engine/3d/ObjectIndex.h"
 #include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
@@ -224,33 +225,22 @@ Result CClickableElement::HitTestObject(u32 item, f32 x, f32 y, f32* u, f32* v) 
 
   m_pCollision->Lock();
   const u32 vertices = m_pCollision->GetVertexCount();
-  Result result = eFailed;
-  for (u32 k = 0; k + 2 < r->m_IndexCount; k += 3) {
-    u32 n[3];
-    bool ok = true;
-    for (u32 c = 0; c < 3; ++c) {
-      n[c] = m_pCollision->GetIndex(r->m_FirstIndex + k + c) + r->m_BaseVertex;
-      ok = ok && n[c] < vertices;
-    }
-    if (!ok) continue;
-    CVector3 p[3];
-    for (u32 c = 0; c < 3; ++c) {
-      m_pCollision->GetVertexPosition(&p[c], n[c]);
-      math->Vec3TransformCoord(&p[c], &p[c], m);
-    }
+  const CMeshTriangles corners(m_pCollision, math, m);
+  const bool hit = corners.ForEachTriangle(*r, vertices, [&](u32 a, u32 b, u32 c) {
+    const CVector3 p[3] = {corners.Corner(a), corners.Corner(b), corners.Corner(c)};
     f32 b1 = 0.0f, b2 = 0.0f;
-    if (math->IntersectRayTriangle(&start, &dir, &p[0], &p[1], &p[2], &b1, &b2) == 0.0f) continue;
+    if (math->IntersectRayTriangle(&start, &dir, &p[0], &p[1], &p[2], &b1, &b2) == 0.0f) return false;
     if (u && v) {
       CVector2 t0, t1, t2;
-      m_pCollision->GetVertexUV0(&t0, n[0]);
-      m_pCollision->GetVertexUV0(&t1, n[1]);
-      m_pCollision->GetVertexUV0(&t2, n[2]);
+      m_pCollision->GetVertexUV0(&t0, a);
+      m_pCollision->GetVertexUV0(&t1, b);
+      m_pCollision->GetVertexUV0(&t2, c);
       *u = t0.x + b1 * (t1.x - t0.x) + b2 * (t2.x - t0.x);
       *v = t0.y + b1 * (t1.y - t0.y) + b2 * (t2.y - t0.y);
     }
-    result = eOK;
-    break;
-  }
+    return true;
+  });
+  const Result result = hit ? eOK : eFailed;
   m_pCollision->Unlock(0);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "engine/3d/FontGrid.h"
 #include "engine/3d/Object.h"
 #include "engine/3d/Texture.h"
+#include "engine/3d/VertexRecord.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/SharedInfos.h"
@@ -177,7 +178,11 @@ CVector3 CVellFont::DrawText(const char16_t* text, const CVector3& position, u32
   if (!text || !m_pBatch) return pos;
   const f32 virtualHeight = m_pSharedInfos ? m_pSharedInfos->m_VirtualHeight : 0;
   f32 hover = 0;
-  if (flags & kTextAlignMask) {
+  // The size matters to the alignment and hover flags, the half turn and
+  // the hover test; a text drawn with none of them is not measured.
+  constexpr u32 kSizedFlags = eTextCenterX | eTextCenterY | eTextScreenCenterX | eTextScreenCenterY |
+                              eTextScreenRight | eTextHalfTurn;
+  if ((flags & kSizedFlags) || ((flags & kTextAlignMask) && pointer)) {
     const CVector3 size = MeasureText(text, sx, sy);
     pos = AlignPosition(pos, flags, size);
     if (pointer && HitTest(text, size, flags, &pos, *pointer, virtualHeight)) {
@@ -239,14 +244,42 @@ CVector3 CVellFont::DrawLine(const char16_t* text, f32 lineStartX, const CVector
                         (flags & eTextQuarterTurn) != 0, virtualHeight};
   f32 x = position.x, y = position.y;
   m_pBatch->Lock();
+  // Where the mesh lends its vertex array, the quads are written as whole
+  // records (VertexRecord.h): corners 3 and 4 repeat corners 2 and 1, and a
+  // code met before in this line is a copy of its first quad with the
+  // positions of its own. The first quad of a code is written through
+  // SetVertex, in the renderer's own form.
+  u8 stride = 0;
+  u8* vertices = static_cast<u8*>(m_pBatch->GetVertexData(&stride));
+  const u32 vertexCount = m_pBatch->GetVertexCount();
+  struct FirstQuad {
+    u32 code = 0xFFFFFFFFu;
+    u32 vertex = 0;
+  } firstQuads[kGlyphsPerPage];
   LayoutTextLine(Glyphs(), text, n, style, &x, &y, [&](char16_t code, const GlyphVertex* q) {
     const u32 page = code / kGlyphsPerPage;
     if (page >= pages) return;
     const u32 base = page * perPage + m_QuadCounters[page];
-    for (u32 k = 0; k < kVerticesPerQuad; ++k) {
-      m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
-    }
     m_QuadCounters[page] += kVerticesPerQuad;
+    if (!vertices || stride < kVertexPositionBytes || base + kVerticesPerQuad > vertexCount) {
+      for (u32 k = 0; k < kVerticesPerQuad; ++k) {
+        m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
+      }
+      return;
+    }
+    u8* quad = vertices + static_cast<size_t>(base) * stride;
+    FirstQuad& first = firstQuads[code % kGlyphsPerPage];
+    if (first.code == code) {
+      const u8* from = vertices + static_cast<size_t>(first.vertex) * stride;
+      CopyVertexRecords(quad, from, kVerticesPerQuad, stride);
+      for (u32 k = 0; k < kVerticesPerQuad; ++k) WriteVertexPosition(quad + k * stride, q[k].x, q[k].y, 0.0f);
+      return;
+    }
+    for (u32 k : {0u, 1u, 2u, 5u})
+      m_pBatch->SetVertex(base + k, q[k].x, q[k].y, 0.0f, color, q[k].u, q[k].v, 0.0f, 0.0f, 0.0f, 0);
+    CopyVertexRecords(quad + 3 * stride, quad + 2 * stride, 1, stride);
+    CopyVertexRecords(quad + 4 * stride, quad + 1 * stride, 1, stride);
+    first = {code, base};
   });
   for (u32 p = 0; p < pages; ++p) {
     const u32 v = m_QuadCounters[p];

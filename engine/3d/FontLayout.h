@@ -103,6 +103,11 @@ template <typename Emit>
 void LayoutTextLine(const GlyphTableView& glyphs, const char16_t* text, u32 count, const LineStyle& style, f32* x,
                     f32* y, Emit&& emit) {
   f32 penX = *x, penY = *y;
+  // Widths of codes met before in this line: the same value, once divided.
+  struct Width {
+    u32 code = 0xFFFFFFFFu;
+    f32 w = 0;
+  } widths[64];
   for (u32 i = 0; i < count; ++i) {
     const char16_t c = text[i];
     if (c == u'\n') {
@@ -112,7 +117,9 @@ void LayoutTextLine(const GlyphTableView& glyphs, const char16_t* text, u32 coun
     }
     const GlyphRect* r = c == u'\r' ? nullptr : glyphs.Rect(c);
     if (!r || !HasGlyph(*r)) continue;
-    const f32 w = GlyphWidth(*r, glyphs.Header(c), style.m_Sx);
+    Width& known = widths[c % 64];
+    if (known.code != c) known = {c, GlyphWidth(*r, glyphs.Header(c), style.m_Sx)};
+    const f32 w = known.w;
     f32 mx = 0, my = 0;
     if (style.m_pMargins) {
       const u8* entry = static_cast<const u8*>(style.m_pMargins) + static_cast<size_t>(c) * style.m_MarginStride;

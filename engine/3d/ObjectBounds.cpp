@@ -1,6 +1,7 @@
 // Bounds and picking of C3DObject: they read vertices back, so each locks
 // and unlocks the mesh itself.
 #include "engine/3d/Object.h"
+#include "engine/3d/MeshTriangles.h"
 #include "engine/3d/ObjectIndex.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
@@ -125,11 +126,9 @@ f32 C3DObject::Pick(const CVector3* p0, const CVector3* p1, u32 cachedTriangle[3
   CVector3 d = {p1->x - p0->x, p1->y - p0->y, p1->z - p0->z};
   math->Vec3Normalize(&d, &d);
 
+  const CMeshTriangles corners(this, math, m_pMatrix);
   auto test = [&](u32 a, u32 b, u32 c) -> f32 {
-    CVector3 pa, pb, pc;
-    math->Vec3TransformCoord(&pa, GetVertexPosition(&pa, a), m_pMatrix);
-    math->Vec3TransformCoord(&pb, GetVertexPosition(&pb, b), m_pMatrix);
-    math->Vec3TransformCoord(&pc, GetVertexPosition(&pc, c), m_pMatrix);
+    const CVector3 pa = corners.Corner(a), pb = corners.Corner(b), pc = corners.Corner(c);
     return math->IntersectRayTriangle(p1, &d, &pa, &pb, &pc, nullptr, nullptr);
   };
 
@@ -148,21 +147,19 @@ f32 C3DObject::Pick(const CVector3* p0, const CVector3* p1, u32 cachedTriangle[3
   for (u32 i = 0; i < m_SubsetCount; ++i) {
     const SubsetRecord* r = GetOrderedSubset(i);
     if (!r || r->m_PrimitiveType != ePrimTriangleList) continue;
-    for (u32 k = 0; k + 2 < r->m_IndexCount; k += 3) {
-      const u32 a = GetIndex(r->m_FirstIndex + k) + r->m_BaseVertex;
-      const u32 b = GetIndex(r->m_FirstIndex + k + 1) + r->m_BaseVertex;
-      const u32 c = GetIndex(r->m_FirstIndex + k + 2) + r->m_BaseVertex;
-      if (a >= m_VertexCount || b >= m_VertexCount || c >= m_VertexCount) continue;
+    const bool hit = corners.ForEachTriangle(*r, m_VertexCount, [&](u32 a, u32 b, u32 c) {
       last = test(a, b, c);
-      if (last < 0.0f) {
-        if (cachedTriangle) {
-          cachedTriangle[0] = a;
-          cachedTriangle[1] = b;
-          cachedTriangle[2] = c;
-        }
-        Unlock(0);
-        return last;
+      if (!(last < 0.0f)) return false;
+      if (cachedTriangle) {
+        cachedTriangle[0] = a;
+        cachedTriangle[1] = b;
+        cachedTriangle[2] = c;
       }
+      return true;
+    });
+    if (hit) {
+      Unlock(0);
+      return last;
     }
   }
   Unlock(0);

@@ -29,15 +29,21 @@ struct PackerIndexEntry {
   u32 m_NameLength;  // bytes, at most kMaxPath
   u32 m_Size;        // data size
   u64 m_DataOffset;  // file offset of the entry's first data byte
+  u64 m_Key;         // the first 8 folded name bytes, big-endian, zero after the name
 };
 
 // Built once when the archive opens: the names unscrambled and folded to
 // lower case, the entries sorted by name, so the entries a wanted name
 // matches (those that begin with it) form one range of the sorted table.
+// A name stored as it is asked for is found through a hash table of the
+// distinct names, with the answer of its range worked out at the build.
 struct PackerIndex {
   std::FILE* m_File = nullptr;              // the archive this index was built for
   std::vector<char> m_Names;                // folded names back to back, no terminators
   std::vector<PackerIndexEntry> m_Entries;  // sorted by name, then by file order
+  std::vector<u32> m_Found;                 // per sorted entry: the one a lookup of its name finds
+  std::vector<u32> m_Slots;                 // sorted position + 1 of each distinct name; 0: empty
+  u32 m_SlotMask = 0;                       // slot count less one; the count is a power of two
 };
 
 // One open archive and the entry last found in it.
@@ -61,10 +67,13 @@ inline constexpr u32 kPackerNameKey = 0x5A3C96E1u;
 // A name byte as lookups compare it: ASCII capitals folded to small letters.
 inline constexpr char FoldPackerNameByte(u8 c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
+// Byte i of an entry name scrambled or unscrambled (the same operation).
+inline constexpr u8 ScramblePackerNameByte(u8 c, u32 i) { return c ^ static_cast<u8>(kPackerNameKey >> (8 * (i % 4))); }
+
 // Scrambles or unscrambles (the same operation) an entry name in place.
 void ScramblePackerName(u8* bytes, u32 length);
 
-// Opens an archive "rb" and builds its index. eMissingFile when it cannot
+// Opens an archive "rb" and builds its index from one view of the file. eMissingFile when it cannot
 // be opened or its path does not fit; eOutOfMemory when the index cannot be
 // built. The sequence of entries ends at the end of the file, at a name
 // length over kMaxPath, or at an entry that is not all there (a cut header

@@ -92,6 +92,7 @@ struct SharedInfos {
   u16 m_RealWidth, m_RealHeight;
   u32 m_Orientation;         // 1 upright to 4
   u8 m_VSync;
+  u8 m_bVSyncRefused;        // vertical sync asked for, the display has no swap control: the loop paces frames
   u8 m_Resizable;
   u8 m_Fullscreen;
   u8 m_DisplaySwitching;

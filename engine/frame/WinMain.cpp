@@ -4,13 +4,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/frame/FramePacing.h"
 #include "engine/frame/ModuleRegistry.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/SelectPlatform.h"
 #include "engine/frame/StartupBox.h"
 #include "engine/core/WideString.h"
-#include "platform/os/Time.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -225,6 +225,7 @@ void StartFrameTiming(Program& p) {
 
 // Dispatches messages and, while none waits, runs frames; the exit code.
 int RunMessageLoop(Program& p) {
+  CFramePacer pacer(p.m_SleepTime);
   for (;;) {
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -240,7 +241,7 @@ int RunMessageLoop(Program& p) {
     if (p.m_FramePeriod) continue;
     StoreWindowState(p.m_pWorld);
     if (Failed(p.m_pWorld->Run())) return -1;
-    if (p.m_SleepTime) OsSleep(p.m_SleepTime);
+    pacer.AfterFrame(p.m_pWorld->m_pSharedInfos);
   }
 }
 

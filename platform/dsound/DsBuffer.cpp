@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -20,6 +21,20 @@ struct LossPlan {
 LossPlan g_loseNew;
 
 HRESULT AlResult() { return alGetError() == AL_NO_ERROR ? DS_OK : DSERR_GENERIC; }
+
+// Interleaved stereo frames of samples of type T into one block per channel.
+// The blocks never overlap the frames, which lets the loop run on vectors.
+template <typename T>
+void SplitStereo(const uint8_t* __restrict frames, size_t count, uint8_t* __restrict left,
+                 uint8_t* __restrict right) {
+  for (size_t f = 0; f < count; ++f) {
+    T l, r;
+    std::memcpy(&l, frames + (2 * f) * sizeof(T), sizeof(T));
+    std::memcpy(&r, frames + (2 * f + 1) * sizeof(T), sizeof(T));
+    std::memcpy(left + f * sizeof(T), &l, sizeof(T));
+    std::memcpy(right + f * sizeof(T), &r, sizeof(T));
+  }
+}
 
 }  // namespace
 
@@ -77,9 +92,14 @@ HRESULT DsBuffer::Create(const WAVEFORMATEX& format, DWORD bytes) {
       alSource3f(m_sources[i], AL_POSITION, i == 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
       alSourcef(m_sources[i], AL_ROLLOFF_FACTOR, 0.0f);
     }
+    // The two channels of a joined stereo buffer stand where the two
+    // sources of a split one do: hard left and hard right.
+    const float sides[2] = {static_cast<float>(M_PI / 2), static_cast<float>(-M_PI / 2)};
+    alSourcefv(m_sources[0], AL_STEREO_ANGLES, sides);
+    m_joined = format.nChannels == 2;
   }
-  const HRESULT hr = Upload();
-  if (FAILED(hr)) return hr;
+  // The samples reach OpenAL at the first Unlock, or as silence at the
+  // first Play of a buffer that was never written.
   ApplyGains();
   ApplyPitch();
   if (g_loseNew.on) Lose(g_loseNew.failingRestores, g_loseNew.restoreError);
@@ -163,6 +183,10 @@ HRESULT DsBuffer::Play(DWORD reserved1, DWORD priority, DWORD flags) {
   if (IsPrimary()) return DSERR_INVALIDCALL;
   if (reserved1 != 0 || priority != 0 || (flags & ~static_cast<DWORD>(DSBPLAY_LOOPING))) return DSERR_INVALIDPARAM;
   if (m_lost) return DSERR_BUFFERLOST;
+  if (!m_uploaded) {
+    const HRESULT hr = Upload();
+    if (FAILED(hr)) return hr;
+  }
   m_device.Bind();
   Refresh();
   m_looping = (flags & DSBPLAY_LOOPING) != 0;
@@ -182,7 +206,7 @@ HRESULT DsBuffer::Stop() {
   Refresh();
   if (m_playing) {
     m_restFrame = PlayingFrame();
-    alSourceStopv(m_sourceCount, m_sources);
+    alSourceStopv(Playing(), m_sources);
     m_playing = false;
   }
   return AlResult();
@@ -257,6 +281,15 @@ HRESULT DsBuffer::SetPan(LONG pan) {
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
   m_pan = pan;
   m_device.Bind();
+  if (pan != 0 && m_joined) {
+    // A gain on one channel alone needs the channels on sources of their
+    // own: the buffer is split once, where it plays.
+    m_joined = false;
+    if (m_uploaded) {
+      const HRESULT hr = Upload();
+      if (FAILED(hr)) return hr;
+    }
+  }
   ApplyGains();
   return AlResult();
 }
@@ -313,9 +346,9 @@ uint32_t DsBuffer::PlayingFrame() const {
 
 // Both sources restart from the same frame in one mixer step.
 void DsBuffer::StartAt(uint32_t frame) {
-  alSourceRewindv(m_sourceCount, m_sources);
-  for (int i = 0; i < m_sourceCount; ++i) alSourcei(m_sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
-  alSourcePlayv(m_sourceCount, m_sources);
+  alSourceRewindv(Playing(), m_sources);
+  for (int i = 0; i < Playing(); ++i) alSourcei(m_sources[i], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+  alSourcePlayv(Playing(), m_sources);
 }
 
 HRESULT DsBuffer::Upload() {
@@ -330,23 +363,36 @@ HRESULT DsBuffer::Upload() {
   const uint32_t sampleBytes = m_format.wBitsPerSample / 8;
   const ALenum format = sampleBytes == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
   const auto rate = static_cast<ALsizei>(m_format.nSamplesPerSec);
+  const auto channelBytes = static_cast<ALsizei>(frames * sampleBytes);
   HRESULT hr = DS_OK;
-  if (m_bufferCount == 1) {
-    alBufferData(m_alBuffers[0], format, m_data.get(), static_cast<ALsizei>(frames * sampleBytes), rate);
+  if (m_joined) {
+    // Both channels in one piece, as the frames lie.
+    alBufferData(m_alBuffers[0], sampleBytes == 1 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16, m_data.get(),
+                 static_cast<ALsizei>(m_bytes), rate);
+  } else if (m_bufferCount == 1) {
+    alBufferData(m_alBuffers[0], format, m_data.get(), channelBytes, rate);
   } else {
-    std::unique_ptr<uint8_t[]> channel(new (std::nothrow) uint8_t[static_cast<size_t>(frames) * sampleBytes]);
-    if (!channel) hr = DSERR_OUTOFMEMORY;
-    for (int c = 0; channel && c < m_bufferCount; ++c) {
-      const uint8_t* from = m_data.get() + c * sampleBytes;
-      for (uint32_t f = 0; f < frames; ++f, from += m_format.nBlockAlign)
-        std::memcpy(channel.get() + f * sampleBytes, from, sampleBytes);
-      alBufferData(m_alBuffers[c], format, channel.get(), static_cast<ALsizei>(frames * sampleBytes), rate);
+    // One pass over the frames splits them into the two channels, which
+    // then go to OpenAL one after the other.
+    std::unique_ptr<uint8_t[]> channels(new (std::nothrow) uint8_t[2 * static_cast<size_t>(channelBytes)]);
+    if (channels) {
+      uint8_t* left = channels.get();
+      uint8_t* right = left + channelBytes;
+      if (sampleBytes == 1)
+        SplitStereo<uint8_t>(m_data.get(), frames, left, right);
+      else
+        SplitStereo<uint16_t>(m_data.get(), frames, left, right);
+      alBufferData(m_alBuffers[0], format, left, channelBytes, rate);
+      alBufferData(m_alBuffers[1], format, right, channelBytes, rate);
+    } else {
+      hr = DSERR_OUTOFMEMORY;
     }
   }
   if (alGetError() != AL_NO_ERROR && SUCCEEDED(hr)) hr = DSERR_OUTOFMEMORY;
+  if (SUCCEEDED(hr)) m_uploaded = true;
 
-  for (int i = 0; i < m_sourceCount; ++i)
-    alSourcei(m_sources[i], AL_BUFFER, static_cast<ALint>(m_alBuffers[m_bufferCount == 2 ? i : 0]));
+  for (int i = 0; i < Playing(); ++i)
+    alSourcei(m_sources[i], AL_BUFFER, static_cast<ALint>(m_alBuffers[m_bufferCount == 2 && !m_joined ? i : 0]));
   if (m_playing) StartAt(frame);
   return FAILED(hr) ? hr : AlResult();
 }

@@ -2,11 +2,13 @@
 // interfaces that share its reference count. Private to platform/dsound.
 //
 // A secondary buffer keeps its samples in memory and hands them to OpenAL
-// at Unlock. A 3D buffer plays through one positioned source. Any other
+// in one piece at Unlock (a buffer never written: at its first Play). A 3D buffer plays through one positioned source. Any other
 // buffer plays through two sources held hard left and hard right, so pan
 // is an exact gain on each channel (the other one at full level) and a
 // centred sound keeps its full level on both; a stereo buffer feeds each
-// source one channel.
+// source one channel. Until its pan first leaves the centre a stereo buffer
+// stays joined: its frames go to OpenAL as they lie, played by the left
+// source with its two channels placed hard left and hard right.
 #pragma once
 
 #include <memory>
@@ -91,6 +93,7 @@ class DsBuffer final : public IDirectSoundBuffer {
   void ApplyPitch();
   void Apply3D();
   uint32_t Frames() const { return m_bytes / m_format.nBlockAlign; }
+  int Playing() const { return m_joined ? 1 : m_sourceCount; }  // sources that play the samples
 
   DsDevice& m_device;
   ULONG m_refs = 1;
@@ -107,6 +110,8 @@ class DsBuffer final : public IDirectSoundBuffer {
   DWORD m_frequency = 0;  // current playback rate
   bool m_playing = false;  // started and neither stopped nor ended
   bool m_looping = false;
+  bool m_uploaded = false;  // OpenAL holds the samples as they stand
+  bool m_joined = false;    // stereo, one source plays both channels
   uint32_t m_restFrame = 0;  // play cursor, in frames, while not playing
   bool m_lost = false;
   uint32_t m_failingRestores = 0;

@@ -44,10 +44,33 @@ bool InBuffer(const MmioFile& f, int64_t offset) {
   return offset >= f.bufferStart && offset < f.bufferStart + f.bufferLength;
 }
 
+// A span of at least a buffer's length that the buffer does not hold goes
+// from the file straight to dst, without passing through the buffer.
+int64_t ReadDirect(MmioFile& f, char* dst, int64_t count) {
+  if (f.position != f.filePosition) {
+    f.filePosition = -1;
+    if (std::fseek(f.file, static_cast<long>(f.position), SEEK_SET) != 0) return 0;
+  }
+  const int64_t n = static_cast<int64_t>(std::fread(dst, 1, static_cast<size_t>(count), f.file));
+  f.filePosition = n == count ? f.position + n : -1;
+  f.position += n;
+  return n;
+}
+
 int64_t ReadBytes(MmioFile& f, char* dst, int64_t count) {
   int64_t done = 0;
   while (done < count && f.position < f.size) {
-    if (!InBuffer(f, f.position) && !Fill(f, f.position)) break;
+    if (!InBuffer(f, f.position)) {
+      int64_t left = count - done;
+      if (left > f.size - f.position) left = f.size - f.position;
+      if (left >= static_cast<int64_t>(sizeof f.buffer)) {
+        const int64_t n = ReadDirect(f, dst + done, left);
+        done += n;
+        if (n < left) break;
+        continue;
+      }
+      if (!Fill(f, f.position)) break;
+    }
     const int64_t at = f.position - f.bufferStart;
     int64_t n = f.bufferLength - at;
     if (n > count - done) n = count - done;

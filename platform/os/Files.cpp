@@ -34,6 +34,20 @@ std::FILE* OsFileOpen(const char16_t* name, const char* mode) {
   return std::fopen(OsNativePath(name).c_str(), mode);
 }
 
+long long OsReadAt(std::FILE* file, uint64_t offset, void* buffer, size_t size) {
+  if (!file || offset > static_cast<uint64_t>(INT64_MAX)) return -1;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fileno(file), static_cast<char*>(buffer) + done, size - done,
+                            static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long long>(done);
+}
+
 bool OsFileExists(const char16_t* name) {
   struct stat st;
   return name && stat(OsNativePath(name).c_str(), &st) == 0;

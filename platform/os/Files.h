@@ -18,6 +18,11 @@ const std::string& OsExecutableFolder();
 // fopen with an engine name; mode as for fopen ("rb", "wb", "r+b", "at").
 std::FILE* OsFileOpen(const char16_t* name, const char* mode);
 bool OsFileExists(const char16_t* name);
+
+// Reads up to size bytes at offset of an open file, without moving its
+// position or using its buffer: the count read (fewer at the end of the
+// file), or -1 for an error.
+long long OsReadAt(std::FILE* file, uint64_t offset, void* buffer, size_t size);
 // Creates one folder with mode 0700; an existing folder is no failure.
 bool OsCreateDirectory(const char16_t* name);
 // Renames a file; never replaces an existing destination.

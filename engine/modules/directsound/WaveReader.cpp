@@ -147,28 +147,18 @@ Result CWaveReader::Read(u8* dst, u32 size, u32* outLength) {
 
   if (!m_File || !dst || !outLength) return eFailed;
   *outLength = 0;
-  MMIOINFO info{};
-  if (mmioGetInfo(m_File, &info, 0) != MMSYSERR_NOERROR) return eFailed;
-  const u32 count = size < m_DataChunk.cksize ? size : m_DataChunk.cksize;
-  u32 done = 0;
-  while (done < count) {
-    if (info.pchNext == info.pchEndRead) {
-      if (mmioAdvance(m_File, &info, MMIO_READ) != MMSYSERR_NOERROR) {
-        mmioSetInfo(m_File, &info, 0);
-        return eFailed;
-      }
-      // An empty buffer after advancing: the file stops before its data
-      // chunk does, and what was copied is all there is.
-      if (info.pchNext == info.pchEndRead) break;
-    }
-    const u32 ready = static_cast<u32>(info.pchEndRead - info.pchNext);
-    const u32 n = count - done < ready ? count - done : ready;
-    std::memcpy(dst + done, info.pchNext, n);
-    info.pchNext += n;
-    done += n;
-  }
+  u32 count = size < m_DataChunk.cksize ? size : m_DataChunk.cksize;
+  // No open file is larger than 2 GiB, so the longest read that fits the
+  // call's count loses nothing.
+  if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
+  // One read for the whole span: what the I/O buffer holds is copied from
+  // it and the rest goes from the file straight to dst. Fewer bytes than
+  // asked: the file stops before its data chunk does, and what arrived is
+  // all there is.
+  const LONG got = mmioRead(m_File, reinterpret_cast<HPSTR>(dst), static_cast<LONG>(count));
+  if (got < 0) return eFailed;
+  const u32 done = static_cast<u32>(got);
   m_DataChunk.cksize -= done;
-  if (mmioSetInfo(m_File, &info, 0) != MMSYSERR_NOERROR) return eFailed;
   *outLength = done;
   return eOK;
 }

@@ -26,6 +26,13 @@ void ChannelsOf(ColorARGB c, GLfloat out[4]) {
   out[3] = (c >> 24) * k255;
 }
 
+// Vertical sync as the settings ask. A display without swap control leaves
+// the pacing to the frame loop, which the flag tells.
+void ApplySwapInterval(SharedInfos* s) {
+  const BOOL set = wglSwapIntervalEXT(s->m_VSync ? 1 : 0);
+  s->m_bVSyncRefused = (s->m_VSync && !set) ? 1 : 0;
+}
+
 }  // namespace
 
 C3DEngineGL::C3DEngineGL(SharedInfos* shared) : C3DEngine(shared), m_Device() {
@@ -51,8 +58,7 @@ Result C3DEngineGL::Load(HWND window) {
     WriteLog(s->m_LogPath, 0, u"# C3DEngineGL::Load failed! %s\n", s->m_ErrorText);
     return eWindowFailed;
   }
-  // A display without swap control keeps its own pacing.
-  wglSwapIntervalEXT(s->m_VSync ? 1 : 0);
+  ApplySwapInterval(s);
 
   if (!m_pView) {
     m_pView = new (std::nothrow) C3DViewGL(s);
@@ -146,7 +152,7 @@ Result C3DEngineGL::SetDisplayMode(HWND window, u16 width, u16 height, u8 fullsc
       return eWindowFailed;
     }
     // The interval belongs to the window: a new one starts with the driver's.
-    wglSwapIntervalEXT(s->m_VSync ? 1 : 0);
+    ApplySwapInterval(s);
   }
   return C3DEngine::SetDisplayMode(window, width, height, fullscreen, colorDepth, rebuild);
 }

@@ -105,6 +105,41 @@ TEST(FontDraw, QuadsUvAndAdvancesOfOneLine) {
   EXPECT_FALSE(f.Batch()->GetRenderFlags() & 0x8u);
 }
 
+// Quads written as whole records where the mesh lends its array (a code met
+// before copied from its first quad) are the quads SetVertex writes: on the
+// screen and in the scene, turned a quarter, with glyph margins.
+TEST(FontDraw, QuadsAreTheSameWhetherTheMeshLendsItsVerticesOrNot) {
+  f32 margins[256][2] = {};
+  margins['a'][0] = 1.5f;
+  margins['b'][1] = 2.25f;
+  const struct {
+    u32 creation, flags;
+  } cases[] = {{eFontScreen, 0}, {eFontScreen, eTextQuarterTurn}, {eFontScreen, eTextGlyphMargins},
+               {eFontScene, eTextGlyphMargins | eTextQuarterTurn}};
+  const std::string glyphs = GlyphFile();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.creation << " " << c.flags);
+    TestWorld tw;
+    std::vector<TestVertex> drawn[2];
+    for (int lend = 0; lend < 2; ++lend) {
+      CVellFont font(tw.shared);
+      ASSERT_EQ(font.Create(c.creation, 64), eOK);
+      ASSERT_EQ(font.MakeGlyphDataFromAddress(glyphs.data(), static_cast<u32>(glyphs.size())), eOK);
+      auto* batch = static_cast<RecordingMesh*>(font.GetBatch());
+      batch->m_bLendVertices = lend == 1;
+      font.DrawText(u"abWa\nbbaW ab", CVector3{3.7f, 9, 0}, c.flags, 0xC0102030u, 10, 16, nullptr, margins,
+                    sizeof margins[0]);
+      ASSERT_EQ(batch->m_Draws.size(), 1u);
+      drawn[lend] = batch->m_Draws[0].subsets[0].vertices;
+      font.Release();
+    }
+    ASSERT_EQ(drawn[0].size(), 60u);  // ten quads: the space has no glyph
+    ASSERT_EQ(drawn[1].size(), drawn[0].size());
+    for (size_t i = 0; i < drawn[0].size(); ++i)
+      EXPECT_EQ(std::memcmp(&drawn[0][i], &drawn[1][i], sizeof(TestVertex)), 0) << "vertex " << i;
+  }
+}
+
 TEST(FontDraw, EmptyTextDrawsNothingAndMovesOneLineDown) {
   FontFixture f;
   const CVector3 end = f.font.DrawText(u"", CVector3{7.8f, 3, 0}, 0, 0xFFFFFFFFu, 10, 20, nullptr, nullptr, 0);

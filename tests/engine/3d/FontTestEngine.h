@@ -36,6 +36,12 @@ class RecordingMesh : public C3DObjectNull {
   };
 
   using C3DObjectNull::C3DObjectNull;
+  // Off: the mesh lends no vertex array, so every vertex goes through SetVertex.
+  void* GetVertexData(u8* stride) override {
+    if (m_bLendVertices) return C3DObjectNull::GetVertexData(stride);
+    if (stride) *stride = 0;
+    return nullptr;
+  }
   void Render() override {
     Draw d{GetColor(), *GetMatrix(), {}};
     for (u32 s = 0; s < GetSubsetCount(); ++s) {
@@ -61,6 +67,7 @@ class RecordingMesh : public C3DObjectNull {
   }
 
   std::vector<Draw> m_Draws;
+  bool m_bLendVertices = true;
 };
 
 class RecordingEngine : public C3DEngineNull {

@@ -273,6 +273,36 @@ TEST_F(PickTest, FirstHitCacheAndUnlock) {
   EXPECT_FALSE(m->IsLocked());
 }
 
+// Records that do not fit the mesh: an index range running past the table
+// is walked up to its end only, a triangle naming a vertex past the array
+// is skipped, and the matrix moves what is hit.
+TEST_F(PickTest, BadRecordsAndTheMatrix) {
+  C3DObjectNull* m = Build();
+  const CVector3 eye = {2, 1, 10}, through = {2, 1, -10};
+  m->Lock();
+  m->SetIndex(0, 40);  // the first triangle of square A names vertex 40
+  m->SetSubset(0, 0, 4, 0, 6, 2, ePrimTriangleList, 0, kNoSubset);
+  m->SetSubset(1, 4, 4, 9, 600, 200, ePrimTriangleList, 0, kNoSubset);  // runs past the 12 indices
+  m->Unlock(0);
+  u32 cache[3] = {0xFFFFFFFFu, 0, 0};
+  // Square A's second triangle (0, 2, 3) misses at (2, 1); square B's range
+  // from index 9 holds one whole triangle (0, 2, 3 of B) that misses too.
+  EXPECT_GE(m->Pick(&eye, &through, cache), 0.0f);
+  const CVector3 upper = {1, 8, -10};
+  EXPECT_LT(m->Pick(&eye, &upper, cache), 0.0f);
+  EXPECT_EQ(cache[0], 0u);
+  EXPECT_EQ(cache[1], 2u);
+
+  // Moved by 100 along x, the squares are hit only there.
+  CMatrix moved = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1}};
+  m->SetMatrix(&moved);
+  cache[0] = 0xFFFFFFFFu;
+  EXPECT_GE(m->Pick(&eye, &upper, cache), 0.0f);
+  const CVector3 eyeMoved = {101, 8, 10}, upperMoved = {101, 8, -10};
+  EXPECT_LT(m->Pick(&eyeMoved, &upperMoved, cache), 0.0f);
+  EXPECT_FALSE(m->IsLocked());
+}
+
 // Texture names from a model file stay inside the texture folder.
 TEST_F(ObjectTest, LoadFromRawKeepsTextureNamesInsideTheFolder) {
   TempFolder folder;

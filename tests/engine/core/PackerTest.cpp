@@ -96,12 +96,15 @@ TEST_F(PackerTest, FirstMatchInFileOrderCaseAndPrefix) {
 }
 
 // The index must answer exactly as walking the entries from the start does.
+// Names run up to 12 bytes, across the 8 bytes the index compares at once,
+// and stored ones may hold zero bytes (a wanted name stops at its first).
 TEST_F(PackerTest, IndexAgreesWithALinearWalk) {
   std::mt19937 random(7);
+  const std::string letters("aAb/\0", 5);
   const auto randomName = [&] {
     std::string name;
-    const int length = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < length; ++i) name += "aAb/"[random() % 4];
+    const int length = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) name += letters[random() % (i < 6 ? 4 : 5)];
     return name;
   };
   std::vector<Stored> entries;
@@ -118,7 +121,8 @@ TEST_F(PackerTest, IndexAgreesWithALinearWalk) {
     return "-";
   };
   for (int i = 0; i < 400; ++i) {
-    const std::string wanted = i < 300 ? entries[i].name.substr(0, 1 + random() % entries[i].name.size()) : randomName() + "b";
+    std::string wanted = i < 300 ? entries[i].name.substr(0, 1 + random() % entries[i].name.size()) : randomName() + "b";
+    wanted = wanted.substr(0, wanted.find('\0'));
     EXPECT_EQ(Lookup(m_Packer, Wide(wanted)), walk(wanted)) << wanted;
   }
 }

@@ -154,10 +154,38 @@ TEST_F(DSound, StereoChannelsKeepTheirSide) {
   Mix mix = Render(4410);
   EXPECT_NEAR(mix.Peak(0, kSettled), 0.5f, 0.002f);
   EXPECT_LT(mix.Peak(1, kSettled), kLevel);
+  // Panned while it plays: the channels part to sources of their own and
+  // go on from where they were.
+  DWORD before = 0, after = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&before, nullptr), DS_OK);
   ASSERT_EQ(b->SetPan(DSBPAN_RIGHT), DS_OK);
   mix = Render(4410);
+  ASSERT_EQ(b->GetCurrentPosition(&after, nullptr), DS_OK);
+  EXPECT_GE(after, before + 4000 * 4);
   EXPECT_LT(mix.Peak(0, kSettled), kLevel);
   EXPECT_LT(mix.Peak(1, kSettled), kLevel);
+  ASSERT_EQ(b->SetPan(-2000), DS_OK);
+  mix = Render(4410);
+  EXPECT_NEAR(mix.Peak(0, kSettled), 0.5f, 0.002f);
+  EXPECT_LT(mix.Peak(1, kSettled), kLevel);
+}
+
+// A buffer that was never locked holds silence, and plays it for its length.
+TEST_F(DSound, AnUnwrittenBufferPlaysSilence) {
+  for (WORD bits : {WORD{8}, WORD{16}}) {
+    WAVEFORMATEX format = Pcm(2, bits, kRate);
+    DSBUFFERDESC desc{kDSBufferDescSize, kPlain, kRate * format.nBlockAlign, 0, &format, GUID_NULL};
+    IDirectSoundBuffer* buffer = nullptr;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const Mix mix = Render(4096);
+    DWORD status = 0;
+    EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
+    EXPECT_TRUE(status & DSBSTATUS_PLAYING) << bits;
+    EXPECT_LT(mix.Peak(0), 1e-6f) << bits;
+    EXPECT_LT(mix.Peak(1), 1e-6f) << bits;
+    buffer->Release();
+  }
 }
 
 TEST_F(DSound, FrequencySetsTheRateOfPlayback) {

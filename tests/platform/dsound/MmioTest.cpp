@@ -228,6 +228,28 @@ TEST_F(Mmio, BufferedReadsCrossBlockBoundaries) {
   EXPECT_EQ(mmioAdvance(file, &foreign, MMIO_READ), MMSYSERR_INVALPARAM);
 }
 
+// A read much longer than the I/O buffer: the bytes the buffer holds, then
+// the rest straight from the file, and the position where it ended.
+TEST_F(Mmio, LongReadsCrossFromTheBufferToTheFile) {
+  std::string bytes(300 * 1024 + 77, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + i / 509);
+  ASSERT_TRUE(Open(bytes));
+  char head[10];
+  ASSERT_EQ(mmioRead(file, head, sizeof head), 10);  // fills the buffer
+  std::string out(200 * 1024, '\0');
+  ASSERT_EQ(mmioRead(file, out.data(), static_cast<LONG>(out.size())), static_cast<LONG>(out.size()));
+  EXPECT_EQ(out, bytes.substr(10, out.size()));
+  EXPECT_EQ(mmioSeek(file, 0, SEEK_CUR), static_cast<LONG>(10 + out.size()));
+  // Past the end: what the file still holds.
+  ASSERT_EQ(mmioRead(file, out.data(), static_cast<LONG>(out.size())),
+            static_cast<LONG>(bytes.size() - 10 - out.size()));
+  EXPECT_EQ(out.substr(0, bytes.size() - 10 - out.size()), bytes.substr(10 + out.size()));
+  // Back to where the buffer still holds the bytes, then on across it.
+  EXPECT_EQ(mmioSeek(file, 3, SEEK_SET), 3);
+  ASSERT_EQ(mmioRead(file, out.data(), static_cast<LONG>(out.size())), static_cast<LONG>(out.size()));
+  EXPECT_EQ(out, bytes.substr(3, out.size()));
+}
+
 TEST_F(Mmio, OpenRefusesWhatItCannotRead) {
   tmp.Write("x.wav", "RIFF");
   const std::u16string name = tmp.WideFile("x.wav");

@@ -281,8 +281,12 @@ void D3DDevice::ComputeUniforms() {
   u.screen[1] = -2.0f / h;
   u.screen[2] = -1.0f - 2.0f * static_cast<float>(v.X) / w;
   u.screen[3] = 1.0f + 2.0f * static_cast<float>(v.Y) / h;
+  // Half a pixel right and down. Downwards it falls a 64th short: an edge
+  // on a row boundary would otherwise lie exactly on GL's sample points,
+  // where GL's tie rule (made for y upwards) leaves out the rows Direct3D's
+  // top-left rule keeps.
   u.pixelCentre[0] = 1.0f / w;
-  u.pixelCentre[1] = -1.0f / h;
+  u.pixelCentre[1] = -(1.0f - 1.0f / 32.0f) / h;
   ValueOf(s.material.Diffuse, u.material[0]);
   ValueOf(s.material.Ambient, u.material[1]);
   ValueOf(s.material.Specular, u.material[2]);

@@ -14,12 +14,14 @@ D3DFORMAT TextureFormatOf(u8 bpp) {
   }
 }
 
-void CopyTexelRow(u8 bpp, const u8* in, u8* out, u32 width) {
+void CopyTexelRow(u8 bpp, bool alpha, const u8* in, u8* out, u32 width) {
   for (u32 x = 0; x < width; ++x) {
     switch (bpp) {
       case 8:
-        out[0] = in[0];
-        out[1] = 255;
+        // An alpha picture (a font's coverage) is white seen through its
+        // values, as the GL renderer's alpha texture is; any other is opaque grey.
+        out[0] = alpha ? 255 : in[0];
+        out[1] = alpha ? in[0] : 255;
         in += 1, out += 2;
         break;
       case 16:
@@ -81,7 +83,7 @@ Result C3DTextureDX81::Create(u16 width, u16 height, u8 bpp, const u8* pixels, c
   const size_t rowBytes = static_cast<size_t>(width) * (bpp / 8);
   u8* bits = static_cast<u8*>(locked.pBits);
   for (u32 r = 0; r < height; ++r) {
-    CopyTexelRow(bpp, pixels + (height - 1 - r) * rowBytes, bits + static_cast<size_t>(r) * locked.Pitch, width);
+    CopyTexelRow(bpp, (m_SamplerFlags & 0x40) != 0, pixels + (height - 1 - r) * rowBytes, bits + static_cast<size_t>(r) * locked.Pitch, width);
   }
   if (FAILED(m_pTexture->UnlockRect(0))) return FailCreate();
   return C3DTexture::Create(width, height, bpp, pixels, name);

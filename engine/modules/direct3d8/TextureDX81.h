@@ -33,5 +33,6 @@ class C3DTextureDX81 : public C3DTexture {
 // The Direct3D format of an image depth; D3DFMT_UNKNOWN for a depth other
 // than 8, 16, 24 and 32.
 D3DFORMAT TextureFormatOf(u8 bitsPerPixel);
-// One image row into a texture row of the format (width texels).
-void CopyTexelRow(u8 bitsPerPixel, const u8* image, u8* texture, u32 width);
+// One image row into a texture row of the format (width texels); alpha: the
+// texture has sampler flag 0x40, which makes an 8-bit picture its alpha.
+void CopyTexelRow(u8 bitsPerPixel, bool alpha, const u8* image, u8* texture, u32 width);

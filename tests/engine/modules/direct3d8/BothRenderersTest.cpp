@@ -12,6 +12,7 @@
 
 #include "engine/3d/Font.h"
 #include "engine/3d/NineSliceFrame.h"
+#include "engine/3d/StencilShadow.h"
 #include "tests/engine/modules/direct3d8/RendererFixture.h"
 
 namespace {
@@ -298,6 +299,43 @@ void NineSlice(RendererTest& t) {
   nine.Release();
 }
 
+// A ground quad and a caster triangle in front of it, lit from the left:
+// the shadow falls right of the caster. GL darkens by the shadow colour's
+// alpha (0x80: half); Direct3D multiplies by its colour (black).
+void Shadow(RendererTest& t) {
+  LightSettings& l = t.s->m_Lights[0];
+  l.m_Position[0] = -1;
+  l.m_Position[1] = 0;
+  l.m_Position[2] = -1;
+  C3DObject* ground =
+      BuildSceneQuad(t.engine, 0x8002, eRenderStateBlock | eRenderDepthTest | eRenderDepthWrite, 105, 100, 0xFFC8C8C8u);
+  C3DObject* caster = t.engine->CreateObject(0x8002, eRenderStateBlock);
+  ASSERT_TRUE(ground && caster && Succeeded(caster->Create(1, 3, 3)));
+  caster->Lock();
+  caster->SetVertex(0, -20, -20, 100, 0xFFFFFFFFu, 0, 0, 0, 0, -1, 0);
+  caster->SetVertex(1, 20, -20, 100, 0xFFFFFFFFu, 0, 0, 0, 0, -1, 0);
+  caster->SetVertex(2, 0, 20, 100, 0xFFFFFFFFu, 0, 0, 0, 0, -1, 0);
+  caster->FillIndicesIdentity();
+  caster->SetSubset(0, 0, 3, 0, 3, 1, ePrimTriangleList, 0, kNoSubset);
+  caster->Unlock(1);
+  C3DStencilShadow* shadow = t.engine->CreateStencilShadow(1, 0x80000000u);
+  ASSERT_NE(shadow, nullptr);
+  const CVector3 max = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f};
+  const CVector3 min = {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
+  shadow->SetCaster(0, caster, caster->GetMatrix(), &max, &min);
+  shadow->Build(0);
+  t.engine->BeginScene();
+  ground->Render();
+  caster->Render();
+  shadow->Render(0);
+  t.ReadFrame();
+  EXPECT_TRUE(Near(t.At(195, 120), t.renderer == Renderer::eGL ? 0x646464 : 0x000000)) << "the shadow";
+  EXPECT_TRUE(Near(t.At(208, 120), 0xC8C8C8));
+  EXPECT_TRUE(Near(t.At(120, 120), 0xC8C8C8)) << "the ground left of the caster";
+  EXPECT_TRUE(Near(t.At(160, 120), 0xFFFFFF)) << "the caster itself";
+  EXPECT_EQ(t.engine->ReleaseStencilShadow(shadow), eOK);
+}
+
 TEST_F(BothRenderers, SpriteShowsItsTextureWithAlpha) { Run({"sprite", "", SpriteWithAlpha}); }
 TEST_F(BothRenderers, AdditiveSpriteFadesWithItsConstantColour) { Run({"additive", "", AdditiveFade}); }
 TEST_F(BothRenderers, LitMeshAddsBothLights) { Run({"lit", "", LitMesh}); }
@@ -308,6 +346,7 @@ TEST_F(BothRenderers, FogBlendsByDistance) { Run({"fog", "", Fog}); }
 TEST_F(BothRenderers, CullModesKeepTheirFrontFaces) { Run({"cull", "", CullModes}); }
 TEST_F(BothRenderers, SubsetRangesDrawBetweenBeginAndEnd) { Run({"ranges", "", SubsetRanges}); }
 TEST_F(BothRenderers, TextInTheMainFont) { Run({"text", "", Text}); }
+TEST_F(BothRenderers, ShadowFallsBesideTheCaster) { Run({"shadow", "shadow colour", Shadow}); }
 TEST_F(BothRenderers, NineSliceFrameShowsEachPart) { Run({"nine-slice", "", NineSlice}); }
 
 }  // namespace

@@ -111,7 +111,7 @@ int RunProgram(HINSTANCE instance, HINSTANCE previousInstance, const char16_t* c
   RegisterPlatformModules(world);
   PlatformSelection selection{};
   selection.m_AskMeOnStart = worldParam->ReadBool(u"WORLD", u"ASK_ME_ON_START", false) ? 1 : 0;
-  selection.m_RendererId = kRendererGL;  // the Direct3D renderer is not part of this build yet
+  selection.m_RendererId = kRendererDX81;
   selection.m_AudioId = kAudioDX81;
   selection.m_InputId = 0;
   selection.m_NetworkId = kNetworkOS;

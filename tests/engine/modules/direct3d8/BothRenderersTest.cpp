@@ -4,7 +4,6 @@
 // kFrameOutliers of the pixels (edges sampled half a pixel apart and
 // antialiased glyph edges are where they differ).
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -39,13 +38,6 @@ class BothRenderers : public RendererTest {
       if (HasFatalFailure()) return;
       scene.draw(*this);
       frames[r == Renderer::eGL ? 0 : 1] = frame;
-      if (const char* dump = std::getenv("DUMP")) {
-        std::string path = std::string(dump) + "/" + scene.name + "_" + NameOf(r) + ".ppm";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fprintf(f, "P6 %zu %zu 255\n", frameWidth, frame.size() / frameWidth);
-        for (u32 c : frame) { u8 b[3] = {u8(c >> 16), u8(c >> 8), u8(c)}; std::fwrite(b, 1, 3, f); }
-        std::fclose(f);
-      }
       engine->EndScene();
       Close();
     }

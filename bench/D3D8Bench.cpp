@@ -65,7 +65,16 @@ struct Scene {
     std::vector<u8> pixels(64 * 64 * 4);
     std::vector<C3DTexture*> textures;
     for (int t = 0; t < kTextures; ++t) {
-      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<u8>(i * (t + 3) + (i % 4 == 3 ? 255 : 0));
+      // Smooth pictures: Direct3D samples half a texel off GL, which only
+      // noise would turn into different colours.
+      for (size_t y = 0; y < 64; ++y)
+        for (size_t x = 0; x < 64; ++x) {
+          u8* p = &pixels[(y * 64 + x) * 4];
+          p[0] = static_cast<u8>(x * 4);
+          p[1] = static_cast<u8>(y * 4);
+          p[2] = static_cast<u8>(t * 32);
+          p[3] = static_cast<u8>(255 - x * 2);
+        }
       C3DTexture* texture = engine->CreateTexture(1, 82);
       texture->Create(64, 64, 32, pixels.data(), nullptr);
       textures.push_back(texture);

@@ -93,7 +93,6 @@ HRESULT D3DDevice::Open(HWND window, D3DPRESENT_PARAMETERS* p) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_MaxTextureSize);
   gl.GenVertexArrays(1, &m_VertexArray);
   gl.GenVertexArrays(1, &m_BlitArray);
-  gl.GenBuffers(1, &m_StreamBuffer);
   gl.GenSamplers(static_cast<GLsizei>(kD3DStages), m_Samplers);
   gl.BindVertexArray(m_VertexArray);
   gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -125,7 +124,6 @@ D3DDevice::~D3DDevice() {
       CloseBackBuffer();
       gl.DeleteVertexArrays(1, &m_VertexArray);
       gl.DeleteVertexArrays(1, &m_BlitArray);
-      gl.DeleteBuffers(1, &m_StreamBuffer);
       gl.DeleteSamplers(static_cast<GLsizei>(kD3DStages), m_Samplers);
       glDeleteTextures(1, &m_GammaTexture);
     }
@@ -231,13 +229,35 @@ void D3DDevice::StartState() {
   m_bAttribValid = false;
   m_pProgram = nullptr;
   m_Gl.UseProgram(0);
+  m_GlCache.valid = false;
+  for (SamplerCache& c : m_SamplerCache) c.valid = false;
+  ++m_Serial;
+  ++m_WorldSerial;
   Changed();
 }
 
 void D3DDevice::Changed() {
   m_bKeyDirty = true;
   m_bGlDirty = true;
-  ++m_Serial;
+}
+
+bool IsUniformState(D3DRENDERSTATETYPE state) {
+  switch (state) {
+    case D3DRS_AMBIENT:
+    case D3DRS_FOGCOLOR:
+    case D3DRS_FOGSTART:
+    case D3DRS_FOGEND:
+    case D3DRS_FOGDENSITY:
+    case D3DRS_TEXTUREFACTOR:
+    case D3DRS_ALPHAREF:
+    case D3DRS_POINTSIZE:
+    case D3DRS_POINTSIZE_MIN:
+    case D3DRS_POINTSIZE_MAX:
+    case D3DRS_POINTSCALE_A:
+    case D3DRS_POINTSCALE_B:
+    case D3DRS_POINTSCALE_C: return true;
+    default: return false;
+  }
 }
 
 HRESULT D3DDevice::TestCooperativeLevel() {
@@ -317,6 +337,7 @@ void D3DDevice::DrawGammaBlit(int width, int height) {
   m_pProgram = nullptr;
   m_BoundTextures[0] = m_BoundTextures[1] = 0;
   m_bSamplersDirty = true;
+  for (SamplerCache& c : m_SamplerCache) c.valid = false;
 }
 
 HRESULT D3DDevice::Present(const RECT* source, const RECT* dest, HWND window, const void* dirtyRegion) {
@@ -341,6 +362,7 @@ HRESULT D3DDevice::Present(const RECT* source, const RECT* dest, HWND window, co
   }
   SwapBuffers(m_DC);
   gl.BindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+  m_GlCache.valid = false;
   m_bGlDirty = true;
   return D3D_OK;
 }
@@ -417,6 +439,7 @@ HRESULT D3DDevice::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR c
     for (DWORD i = 0; i < count; ++i) clearRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
   }
   glDisable(GL_SCISSOR_TEST);
+  m_GlCache.valid = false;
   m_bGlDirty = true;
   return D3D_OK;
 }
@@ -433,13 +456,17 @@ HRESULT D3DDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* ma
     case D3DTS_PROJECTION: slot = &target.projection; break;
     default: return D3DERR_INVALIDCALL;
   }
-  *slot = *matrix;
   if (m_pRecording) {
+    *slot = *matrix;
     (state == D3DTS_WORLD ? m_pRecording->hasWorld : state == D3DTS_VIEW ? m_pRecording->hasView
                                                                           : m_pRecording->hasProjection) = true;
-  } else {
-    ++m_Serial;
+    return D3D_OK;
   }
+  if (std::memcmp(slot, matrix, sizeof(*slot)) == 0) return D3D_OK;
+  *slot = *matrix;
+  // The world-view product follows the world and the view; the lights the view.
+  if (state != D3DTS_PROJECTION) ++m_WorldSerial;
+  if (state != D3DTS_WORLD) ++m_Serial;
   return D3D_OK;
 }
 
@@ -465,6 +492,7 @@ HRESULT D3DDevice::SetViewport(const D3DVIEWPORT8* v) {
     return D3D_OK;
   }
   m_State.viewport = *v;
+  ++m_Serial;
   Changed();
   return D3D_OK;
 }
@@ -497,6 +525,7 @@ HRESULT D3DDevice::SetLight(DWORD index, const D3DLIGHT8* light) {
     return D3D_OK;
   }
   m_State.lights[index] = *light;
+  ++m_Serial;
   Changed();
   return D3D_OK;
 }
@@ -522,6 +551,10 @@ HRESULT D3DDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   }
   if (m_State.renderStates[state] == value) return D3D_OK;
   m_State.renderStates[state] = value;
+  if (IsUniformState(state)) {
+    ++m_Serial;
+    return D3D_OK;
+  }
   Changed();
   return D3D_OK;
 }

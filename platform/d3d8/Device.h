@@ -22,65 +22,75 @@ class D3DDevice;
 // Bytes per element of a texture format; 0 for a format the layer does not keep.
 UINT FormatBytes(D3DFORMAT format);
 
-class D3DVertexBuffer final : public IDirect3DVertexBuffer8 {
+// The bytes of a vertex or index buffer, kept in memory. A static buffer
+// is copied into a GL buffer at the first draw after it changed; a dynamic
+// one (D3DUSAGE_DYNAMIC) is drawn from the bytes themselves, so a buffer
+// rewritten every frame is never copied twice.
+template <class Interface>
+class D3DBuffer : public Interface {
  public:
-  D3DVertexBuffer(D3DDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+  D3DBuffer(D3DDevice* device, UINT length, DWORD usage, GLenum target);
   ULONG AddRef() override { return ++m_Refs; }
   ULONG Release() override;
   HRESULT GetDevice(IDirect3DDevice8** device) override;
+  // The whole span must lie inside the buffer; one lock at a time.
   HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
   HRESULT Unlock() override;
 
-  bool Allocate();                 // false when the bytes cannot be had
-  GLuint Upload();                 // the GL buffer, refreshed when the bytes changed
+  bool Allocate();  // false when the bytes cannot be had
+  // Where GL reads the bytes: a GL buffer refreshed when they changed and
+  // offset 0, or no buffer (0) and the bytes' own address.
+  struct Source {
+    GLuint buffer;
+    const BYTE* base;
+  };
+  Source Upload();
   UINT Length() const { return m_Length; }
   const BYTE* Bytes() const { return m_Bytes.get(); }
-  void DropGl();                   // the GL buffer goes; the bytes stay
+
+ protected:
+  virtual ~D3DBuffer();
+  bool Dirty() const { return m_bDirty || (!m_bClient && !m_Buffer); }
+
+  D3DDevice* m_pDevice;
 
  private:
-  ~D3DVertexBuffer();
-  D3DDevice* m_pDevice;
   ULONG m_Refs = 1;
   std::unique_ptr<BYTE[]> m_Bytes;
   UINT m_Length;
-  DWORD m_Usage, m_Fvf;
-  D3DPOOL m_Pool;
+  DWORD m_Usage;
+  GLenum m_Target;  // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER
+  bool m_bClient;   // drawn from the bytes
   GLuint m_Buffer = 0;
   bool m_bDirty = true;
   bool m_bLocked = false;
 };
 
-class D3DIndexBuffer final : public IDirect3DIndexBuffer8 {
+class D3DVertexBuffer final : public D3DBuffer<IDirect3DVertexBuffer8> {
  public:
-  D3DIndexBuffer(D3DDevice* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
-  ULONG AddRef() override { return ++m_Refs; }
-  ULONG Release() override;
-  HRESULT GetDevice(IDirect3DDevice8** device) override;
-  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
-  HRESULT Unlock() override;
+  D3DVertexBuffer(D3DDevice* device, UINT length, DWORD usage)
+      : D3DBuffer(device, length, usage, GL_ARRAY_BUFFER) {}
 
-  bool Allocate();
-  GLuint Upload();
+ private:
+  ~D3DVertexBuffer() override;
+};
+
+class D3DIndexBuffer final : public D3DBuffer<IDirect3DIndexBuffer8> {
+ public:
+  D3DIndexBuffer(D3DDevice* device, UINT length, DWORD usage, D3DFORMAT format)
+      : D3DBuffer(device, length, usage, GL_ELEMENT_ARRAY_BUFFER), m_Format(format) {}
+
+  Source UploadIndices();  // Upload, finding the largest entry when the bytes changed
   UINT ElementSize() const { return m_Format == D3DFMT_INDEX32 ? 4 : 2; }
-  UINT Count() const { return m_Length / ElementSize(); }
+  UINT Count() const { return Length() / ElementSize(); }
   // The largest of count entries from first (the buffer must hold them).
   UINT RangeMax(UINT first, UINT count) const;
   UINT MaxIndex() const { return m_MaxIndex; }  // of the whole buffer as last uploaded
-  void DropGl();
 
  private:
-  ~D3DIndexBuffer();
-  D3DDevice* m_pDevice;
-  ULONG m_Refs = 1;
-  std::unique_ptr<BYTE[]> m_Bytes;
-  UINT m_Length;
-  DWORD m_Usage;
+  ~D3DIndexBuffer() override;
   D3DFORMAT m_Format;
-  D3DPOOL m_Pool;
-  GLuint m_Buffer = 0;
-  bool m_bDirty = true;
-  bool m_bLocked = false;
-  UINT m_MaxIndex = 0;  // of the whole buffer, found at each upload
+  UINT m_MaxIndex = 0;
 };
 
 class D3DSurface;
@@ -148,7 +158,34 @@ struct GlProgram {
   GLint worldView, projection, normalMatrix, screen, pixelCentre, material, ambient;
   GLint lightDiffuse, lightSpecular, lightAmbient, lightPosition, lightDirection, lightAttenuation;
   GLint fog, point, pointScale, textureFactor, fogColor, alphaReference;
-  unsigned serial = 0;  // the uniform values it holds; 0: none yet
+  unsigned serial = 0;       // the uniform values it holds; 0: none yet
+  unsigned worldSerial = 0;  // the world-view matrices it holds
+};
+
+// What the device last handed to GL, so a draw calls GL only for what
+// changed; not valid after anything else touched GL's state.
+struct GlStateCache {
+  bool valid = false;
+  GLint viewport[4];
+  float depthRange[2];
+  GLenum frontFace;  // 0: no culling
+  GLenum polygonMode;
+  GLenum depthFunc;  // 0: no depth test
+  GLboolean depthMask;
+  GLenum blendSource, blendDest;  // blendSource 0: no blending
+  GLenum stencilFunc;             // 0: no stencil test
+  GLint stencilRef;
+  GLuint stencilMask, stencilWriteMask;
+  GLenum stencilOps[3];
+  DWORD colorMask;
+  bool pointSprite;
+};
+
+// The sampler parameters of one stage as GL has them.
+struct SamplerCache {
+  bool valid = false;
+  GLint wrapS, wrapT, minFilter, magFilter;
+  DWORD border;
 };
 
 // Uniform values worked out from the state once per change.
@@ -161,6 +198,9 @@ struct UniformValues {
   float fog[4], point[4], pointScale[4], textureFactor[4], fogColor[4];
   float alphaReference;
 };
+
+// Render states whose values reach the programs as uniforms.
+bool IsUniformState(D3DRENDERSTATETYPE state);
 
 class D3DDevice final : public IDirect3DDevice8 {
  public:
@@ -240,14 +280,15 @@ class D3DDevice final : public IDirect3DDevice8 {
   void LeaveFullscreen();
   void StartState();
   void Changed();  // any state change: GL state, program and uniforms follow at the next draw
-  HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint vertexBuffer, UINT stride, UINT vertexCount,
-               bool indexed, UINT startVertexOrIndex);
+  HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint vertexBuffer, const BYTE* vertexBase, UINT stride,
+               UINT vertexCount, bool indexed, UINT startVertexOrIndex);
   bool PrepareProgram(bool points);
   void ApplyGlState();
   void BindTextures();
   void ComputeUniforms();
+  void ComputeWorldUniforms();
   void UploadUniforms(GlProgram* program);
-  void SetAttributes(GLuint buffer, DWORD fvf, UINT stride);
+  void SetAttributes(GLuint buffer, const BYTE* base, DWORD fvf, UINT stride);
   GlProgram* ProgramFor(const ProgramKey& key);
   void DrawGammaBlit(int width, int height);
   StateBlock* Block(DWORD token);
@@ -266,7 +307,7 @@ class D3DDevice final : public IDirect3DDevice8 {
   bool m_bInScene = false;
 
   GLuint m_Framebuffer = 0, m_ColorTexture = 0, m_DepthStencil = 0;
-  GLuint m_VertexArray = 0, m_BlitArray = 0, m_StreamBuffer = 0;
+  GLuint m_VertexArray = 0, m_BlitArray = 0;
   GLuint m_Samplers[kD3DStages] = {};
   GLuint m_GammaTexture = 0, m_GammaProgram = 0;
   GLint m_MaxTextureSize = 0;
@@ -289,9 +330,14 @@ class D3DDevice final : public IDirect3DDevice8 {
   bool m_bSamplersDirty = true;
   unsigned m_Serial = 1;            // of the uniform values of the state
   unsigned m_ValuesSerial = 0;      // of m_Values
+  unsigned m_WorldSerial = 1;       // of the world and view transforms
+  unsigned m_WorldValuesSerial = 0; // of m_Values' world-view matrices
+  GlStateCache m_GlCache;
+  SamplerCache m_SamplerCache[kD3DStages];
   UniformValues m_Values = {};
   GLuint m_BoundTextures[kD3DStages] = {};
   GLuint m_AttribBuffer = 0;        // the attribute set-up in place
+  const BYTE* m_AttribBase = nullptr;
   DWORD m_AttribFvf = 0;
   UINT m_AttribStride = 0;
   bool m_bAttribValid = false;

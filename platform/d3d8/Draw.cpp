@@ -114,52 +114,106 @@ UINT FvfSize(DWORD fvf) {
 
 void D3DDevice::ApplyGlState() {
   const DWORD* rs = m_State.renderStates;
+  GlStateCache& c = m_GlCache;
+  const bool all = !c.valid;
   const D3DVIEWPORT8& v = m_State.viewport;
-  glViewport(static_cast<GLint>(v.X), static_cast<GLint>(m_Parameters.BackBufferHeight - v.Y - v.Height),
-             static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
-  glDepthRange(v.MinZ, v.MaxZ);
+  const GLint viewport[4] = {static_cast<GLint>(v.X),
+                             static_cast<GLint>(m_Parameters.BackBufferHeight - v.Y - v.Height),
+                             static_cast<GLint>(v.Width), static_cast<GLint>(v.Height)};
+  if (all || std::memcmp(viewport, c.viewport, sizeof(viewport)) != 0) {
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    std::memcpy(c.viewport, viewport, sizeof(viewport));
+  }
+  if (all || c.depthRange[0] != v.MinZ || c.depthRange[1] != v.MaxZ) {
+    glDepthRange(v.MinZ, v.MaxZ);
+    c.depthRange[0] = v.MinZ;
+    c.depthRange[1] = v.MaxZ;
+  }
   // A cull mode Direct3D does not define (0) culls nothing, as no culling does.
   const DWORD cull = rs[D3DRS_CULLMODE];
-  if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(cull == D3DCULL_CW ? GL_CCW : GL_CW);
-  } else {
-    glDisable(GL_CULL_FACE);
+  const GLenum front = cull == D3DCULL_CW ? GL_CCW : cull == D3DCULL_CCW ? GL_CW : 0;
+  if (all || front != c.frontFace) {
+    if (front) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(front);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    c.frontFace = front;
   }
   const DWORD fill = rs[D3DRS_FILLMODE];
-  glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-  if (rs[D3DRS_ZENABLE] != D3DZB_FALSE) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(CompareOf(rs[D3DRS_ZFUNC]));
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  const GLenum polygon = fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL;
+  if (all || polygon != c.polygonMode) {
+    glPolygonMode(GL_FRONT_AND_BACK, polygon);
+    c.polygonMode = polygon;
   }
-  glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-  if (rs[D3DRS_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendOf(rs[D3DRS_SRCBLEND]), BlendOf(rs[D3DRS_DESTBLEND]));
-  } else {
-    glDisable(GL_BLEND);
+  const GLenum depthFunc = rs[D3DRS_ZENABLE] != D3DZB_FALSE ? CompareOf(rs[D3DRS_ZFUNC]) : 0;
+  if (all || depthFunc != c.depthFunc) {
+    if (depthFunc) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(depthFunc);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    c.depthFunc = depthFunc;
   }
-  if (rs[D3DRS_STENCILENABLE]) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(CompareOf(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF] & 0xFF),
-                  rs[D3DRS_STENCILMASK]);
-    glStencilOp(StencilOpOf(rs[D3DRS_STENCILFAIL]), StencilOpOf(rs[D3DRS_STENCILZFAIL]),
-                StencilOpOf(rs[D3DRS_STENCILPASS]));
-  } else {
-    glDisable(GL_STENCIL_TEST);
+  const GLboolean depthMask = rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE;
+  if (all || depthMask != c.depthMask) {
+    glDepthMask(depthMask);
+    c.depthMask = depthMask;
   }
-  glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+  const GLenum source = rs[D3DRS_ALPHABLENDENABLE] ? BlendOf(rs[D3DRS_SRCBLEND]) : 0;
+  const GLenum dest = BlendOf(rs[D3DRS_DESTBLEND]);
+  if (all || source != c.blendSource || (source && dest != c.blendDest)) {
+    if (source) {
+      glEnable(GL_BLEND);
+      glBlendFunc(source, dest);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    c.blendSource = source;
+    c.blendDest = dest;
+  }
+  const GLenum stencilFunc = rs[D3DRS_STENCILENABLE] ? CompareOf(rs[D3DRS_STENCILFUNC]) : 0;
+  const GLint stencilRef = static_cast<GLint>(rs[D3DRS_STENCILREF] & 0xFF);
+  const GLenum ops[3] = {StencilOpOf(rs[D3DRS_STENCILFAIL]), StencilOpOf(rs[D3DRS_STENCILZFAIL]),
+                         StencilOpOf(rs[D3DRS_STENCILPASS])};
+  if (all || stencilFunc != c.stencilFunc ||
+      (stencilFunc && (stencilRef != c.stencilRef || rs[D3DRS_STENCILMASK] != c.stencilMask ||
+                       std::memcmp(ops, c.stencilOps, sizeof(ops)) != 0))) {
+    if (stencilFunc) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(stencilFunc, stencilRef, rs[D3DRS_STENCILMASK]);
+      glStencilOp(ops[0], ops[1], ops[2]);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+    c.stencilFunc = stencilFunc;
+    c.stencilRef = stencilRef;
+    c.stencilMask = rs[D3DRS_STENCILMASK];
+    std::memcpy(c.stencilOps, ops, sizeof(ops));
+  }
+  if (all || rs[D3DRS_STENCILWRITEMASK] != c.stencilWriteMask) {
+    glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    c.stencilWriteMask = rs[D3DRS_STENCILWRITEMASK];
+  }
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-  glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
-              (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
-  if (rs[D3DRS_POINTSPRITEENABLE]) {
-    glEnable(GL_POINT_SPRITE);
-  } else {
-    glDisable(GL_POINT_SPRITE);
+  if (all || mask != c.colorMask) {
+    glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
+                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
+    c.colorMask = mask;
   }
+  const bool sprite = rs[D3DRS_POINTSPRITEENABLE] != 0;
+  if (all || sprite != c.pointSprite) {
+    if (sprite) {
+      glEnable(GL_POINT_SPRITE);
+    } else {
+      glDisable(GL_POINT_SPRITE);
+    }
+    c.pointSprite = sprite;
+  }
+  c.valid = true;
   m_bGlDirty = false;
 }
 
@@ -177,21 +231,32 @@ void D3DDevice::BindTextures() {
   if (!m_bSamplersDirty) return;
   for (DWORD st = 0; st < kD3DStages; ++st) {
     const DWORD* ts = m_State.stageStates[st];
-    const GLuint s = m_Samplers[st];
-    gl.BindSampler(st, s);
-    gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, AddressOf(ts[D3DTSS_ADDRESSU]));
-    gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, AddressOf(ts[D3DTSS_ADDRESSV]));
-    float border[4];
-    ColorOf(ts[D3DTSS_BORDERCOLOR], border);
-    gl.SamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
+    const GLuint sampler = m_Samplers[st];
+    SamplerCache& c = m_SamplerCache[st];
     const bool minPoint = ts[D3DTSS_MINFILTER] == D3DTEXF_POINT || ts[D3DTSS_MINFILTER] == D3DTEXF_NONE;
-    const DWORD mip = ts[D3DTSS_MIPFILTER];
-    GLint minFilter = minPoint ? GL_NEAREST : GL_LINEAR;
-    if (mip == D3DTEXF_POINT) minFilter = minPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
-    if (mip >= D3DTEXF_LINEAR) minFilter = minPoint ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
-    gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+    // Every texture of this layer has one level, where the mip filter has
+    // nothing to choose between.
+    const GLint minFilter = minPoint ? GL_NEAREST : GL_LINEAR;
     const bool magPoint = ts[D3DTSS_MAGFILTER] == D3DTEXF_POINT || ts[D3DTSS_MAGFILTER] == D3DTEXF_NONE;
-    gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
+    const GLint magFilter = magPoint ? GL_NEAREST : GL_LINEAR;
+    const GLint wrapS = AddressOf(ts[D3DTSS_ADDRESSU]), wrapT = AddressOf(ts[D3DTSS_ADDRESSV]);
+    if (!c.valid) gl.BindSampler(st, sampler);
+    auto set = [&](GLint& cached, GLenum name, GLint value) {
+      if (c.valid && cached == value) return;
+      gl.SamplerParameteri(sampler, name, value);
+      cached = value;
+    };
+    set(c.wrapS, GL_TEXTURE_WRAP_S, wrapS);
+    set(c.wrapT, GL_TEXTURE_WRAP_T, wrapT);
+    set(c.minFilter, GL_TEXTURE_MIN_FILTER, minFilter);
+    set(c.magFilter, GL_TEXTURE_MAG_FILTER, magFilter);
+    if (!c.valid || c.border != ts[D3DTSS_BORDERCOLOR]) {
+      float border[4];
+      ColorOf(ts[D3DTSS_BORDERCOLOR], border);
+      gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+      c.border = ts[D3DTSS_BORDERCOLOR];
+    }
+    c.valid = true;
   }
   m_bSamplersDirty = false;
 }
@@ -251,16 +316,14 @@ bool D3DDevice::PrepareProgram(bool points) {
     m_bPointsKey = points;
     m_bKeyDirty = false;
   }
-  if (m_pProgram->serial != m_Serial) UploadUniforms(m_pProgram);
+  if (m_pProgram->serial != m_Serial || m_pProgram->worldSerial != m_WorldSerial) UploadUniforms(m_pProgram);
   return true;
 }
 
-void D3DDevice::ComputeUniforms() {
+void D3DDevice::ComputeWorldUniforms() {
   const DeviceState& s = m_State;
-  const DWORD* rs = s.renderStates;
   UniformValues& u = m_Values;
   Multiply(s.world, s.view, u.worldView);
-  std::memcpy(u.projection, &s.projection, sizeof(u.projection));
   // Normals take the inverse transpose of the upper 3 x 3, which is its
   // cofactor matrix over the determinant; only the sign of the determinant
   // matters once the normals are normalised.
@@ -275,6 +338,14 @@ void D3DDevice::ComputeUniforms() {
   const float det = e(0, 0) * cof[0] + e(0, 1) * cof[1] + e(0, 2) * cof[2];
   const float sign = det < 0 ? -1.0f : 1.0f;
   for (int i = 0; i < 9; ++i) u.normalMatrix[i] = cof[i] * sign;
+  m_WorldValuesSerial = m_WorldSerial;
+}
+
+void D3DDevice::ComputeUniforms() {
+  const DeviceState& s = m_State;
+  const DWORD* rs = s.renderStates;
+  UniformValues& u = m_Values;
+  std::memcpy(u.projection, &s.projection, sizeof(u.projection));
   const D3DVIEWPORT8& v = s.viewport;
   const float w = static_cast<float>(std::max<DWORD>(v.Width, 1)), h = static_cast<float>(std::max<DWORD>(v.Height, 1));
   u.screen[0] = 2.0f / w;
@@ -336,13 +407,18 @@ void D3DDevice::ComputeUniforms() {
 }
 
 void D3DDevice::UploadUniforms(GlProgram* p) {
-  if (m_ValuesSerial != m_Serial) ComputeUniforms();
   const GlFunctions& gl = m_Gl;
   const UniformValues& u = m_Values;
+  if (p->worldSerial != m_WorldSerial) {
+    if (m_WorldValuesSerial != m_WorldSerial) ComputeWorldUniforms();
+    gl.UniformMatrix4fv(p->worldView, 1, GL_FALSE, u.worldView);
+    gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, u.normalMatrix);
+    p->worldSerial = m_WorldSerial;
+  }
+  if (p->serial == m_Serial) return;
+  if (m_ValuesSerial != m_Serial) ComputeUniforms();
   constexpr GLsizei n = static_cast<GLsizei>(kD3DLights);
-  gl.UniformMatrix4fv(p->worldView, 1, GL_FALSE, u.worldView);
   gl.UniformMatrix4fv(p->projection, 1, GL_FALSE, u.projection);
-  gl.UniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, u.normalMatrix);
   gl.Uniform4fv(p->screen, 1, u.screen);
   gl.Uniform2fv(p->pixelCentre, 1, u.pixelCentre);
   gl.Uniform4fv(p->material, 5, u.material[0]);
@@ -362,10 +438,10 @@ void D3DDevice::UploadUniforms(GlProgram* p) {
   p->serial = m_Serial;
 }
 
-void D3DDevice::SetAttributes(GLuint buffer, DWORD fvf, UINT stride) {
+void D3DDevice::SetAttributes(GLuint buffer, const BYTE* base, DWORD fvf, UINT stride) {
   const GlFunctions& gl = m_Gl;
   gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [&](size_t offset) { return static_cast<const void*>(base + offset); };
   size_t offset = 0;
   const bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
   gl.EnableVertexAttribArray(eAttribPosition);
@@ -391,13 +467,14 @@ void D3DDevice::SetAttributes(GLuint buffer, DWORD fvf, UINT stride) {
   optional(eAttribTex0, sets > 0, 2, GL_FLOAT, GL_FALSE, 8, 0, 0, 0, 1);
   optional(eAttribTex1, sets > 1, 2, GL_FLOAT, GL_FALSE, 8, 0, 0, 0, 1);
   m_AttribBuffer = buffer;
+  m_AttribBase = base;
   m_AttribFvf = fvf;
   m_AttribStride = stride;
   m_bAttribValid = true;
 }
 
-HRESULT D3DDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint vertexBuffer, UINT stride, UINT vertexCount,
-                        bool indexed, UINT start) {
+HRESULT D3DDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint vertexBuffer, const BYTE* vertexBase,
+                        UINT stride, UINT vertexCount, bool indexed, UINT start) {
   GLenum mode;
   uint64_t count;
   if (!ModeOf(type, primitiveCount, &mode, &count) || stride == 0) return D3DERR_INVALIDCALL;
@@ -411,7 +488,7 @@ HRESULT D3DDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint verte
     // Vertex numbers past the stream would make GL read outside the buffer;
     // the range is read only when the whole buffer's largest entry does not fit.
     MakeCurrent();
-    ib->Upload();
+    ib->UploadIndices();
     if (static_cast<uint64_t>(ib->MaxIndex()) + base >= vertexCount &&
         static_cast<uint64_t>(ib->RangeMax(start, static_cast<UINT>(count))) + base >= vertexCount) {
       return D3DERR_INVALIDCALL;
@@ -423,17 +500,18 @@ HRESULT D3DDevice::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, GLuint verte
   if (m_bGlDirty) ApplyGlState();
   BindTextures();
   if (!PrepareProgram(mode == GL_POINTS)) return D3DERR_DRIVERINTERNALERROR;
-  if (!m_bAttribValid || m_AttribBuffer != vertexBuffer || m_AttribFvf != fvf || m_AttribStride != stride) {
-    SetAttributes(vertexBuffer, fvf, stride);
+  if (!m_bAttribValid || m_AttribBuffer != vertexBuffer || m_AttribBase != vertexBase || m_AttribFvf != fvf ||
+      m_AttribStride != stride) {
+    SetAttributes(vertexBuffer, vertexBase, fvf, stride);
   }
   const GlFunctions& gl = m_Gl;
   if (indexed) {
     D3DIndexBuffer* ib = m_State.indices;
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->Upload());
+    const D3DIndexBuffer::Source indices = ib->UploadIndices();
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
     const size_t size = ib->ElementSize();
     gl.DrawElementsBaseVertex(mode, static_cast<GLsizei>(count), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(static_cast<size_t>(start) * size),
-                              static_cast<GLint>(base));
+                              indices.base + static_cast<size_t>(start) * size, static_cast<GLint>(base));
   } else {
     glDrawArrays(mode, static_cast<GLint>(start), static_cast<GLsizei>(count));
   }
@@ -444,7 +522,8 @@ HRESULT D3DDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT p
   D3DVertexBuffer* vb = m_State.stream;
   if (!vb || m_State.streamStride == 0) return D3DERR_INVALIDCALL;
   MakeCurrent();
-  return Draw(type, primitiveCount, vb->Upload(), m_State.streamStride, vb->Length() / m_State.streamStride, false,
+  const D3DVertexBuffer::Source v = vb->Upload();
+  return Draw(type, primitiveCount, v.buffer, v.base, m_State.streamStride, vb->Length() / m_State.streamStride, false,
               startVertex);
 }
 
@@ -452,7 +531,8 @@ HRESULT D3DDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT 
   D3DVertexBuffer* vb = m_State.stream;
   if (!vb || m_State.streamStride == 0) return D3DERR_INVALIDCALL;
   MakeCurrent();
-  return Draw(type, primitiveCount, vb->Upload(), m_State.streamStride, vb->Length() / m_State.streamStride, true,
+  const D3DVertexBuffer::Source v = vb->Upload();
+  return Draw(type, primitiveCount, v.buffer, v.base, m_State.streamStride, vb->Length() / m_State.streamStride, true,
               startIndex);
 }
 
@@ -465,10 +545,9 @@ HRESULT D3DDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, c
   m_State.streamStride = 0;
   if (count == 0) return D3D_OK;
   MakeCurrent();
-  m_Gl.BindBuffer(GL_ARRAY_BUFFER, m_StreamBuffer);
-  m_Gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices, GL_STREAM_DRAW);
   m_bAttribValid = false;
-  const HRESULT hr = Draw(type, primitiveCount, m_StreamBuffer, stride, static_cast<UINT>(count), false, 0);
+  const HRESULT hr =
+      Draw(type, primitiveCount, 0, static_cast<const BYTE*>(vertices), stride, static_cast<UINT>(count), false, 0);
   m_bAttribValid = false;
   return hr;
 }

@@ -48,46 +48,46 @@ UINT FormatBytes(D3DFORMAT format) {
   }
 }
 
-// ----------------------------------------------------------- vertex buffer
+// ------------------------------------------------------------------ buffers
 
-D3DVertexBuffer::D3DVertexBuffer(D3DDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : m_pDevice(device), m_Length(length), m_Usage(usage), m_Fvf(fvf), m_Pool(pool) {
+template <class Interface>
+D3DBuffer<Interface>::D3DBuffer(D3DDevice* device, UINT length, DWORD usage, GLenum target)
+    : m_pDevice(device), m_Length(length), m_Usage(usage), m_Target(target), m_bClient((usage & D3DUSAGE_DYNAMIC) != 0) {
   device->AddRef();
 }
 
-D3DVertexBuffer::~D3DVertexBuffer() {
-  m_pDevice->Forget(this);
-  DropGl();
+template <class Interface>
+D3DBuffer<Interface>::~D3DBuffer() {
+  if (m_Buffer) {
+    m_pDevice->MakeCurrent();
+    m_pDevice->Gl().DeleteBuffers(1, &m_Buffer);
+  }
   m_pDevice->Release();
 }
 
-bool D3DVertexBuffer::Allocate() {
+template <class Interface>
+bool D3DBuffer<Interface>::Allocate() {
   m_Bytes.reset(new (std::nothrow) BYTE[m_Length]());
   return m_Bytes != nullptr;
 }
 
-void D3DVertexBuffer::DropGl() {
-  if (!m_Buffer) return;
-  m_pDevice->MakeCurrent();
-  m_pDevice->Gl().DeleteBuffers(1, &m_Buffer);
-  m_Buffer = 0;
-  m_bDirty = true;
-}
-
-ULONG D3DVertexBuffer::Release() {
+template <class Interface>
+ULONG D3DBuffer<Interface>::Release() {
   const ULONG left = --m_Refs;
   if (left == 0) delete this;
   return left;
 }
 
-HRESULT D3DVertexBuffer::GetDevice(IDirect3DDevice8** device) {
+template <class Interface>
+HRESULT D3DBuffer<Interface>::GetDevice(IDirect3DDevice8** device) {
   if (!device) return D3DERR_INVALIDCALL;
   m_pDevice->AddRef();
   *device = m_pDevice;
   return D3D_OK;
 }
 
-HRESULT D3DVertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
+template <class Interface>
+HRESULT D3DBuffer<Interface>::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   UINT span;
   if (!data || m_bLocked || !Span(m_Length, offset, size, &span)) return D3DERR_INVALIDCALL;
   *data = m_Bytes.get() + offset;
@@ -96,83 +96,42 @@ HRESULT D3DVertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) 
   return D3D_OK;
 }
 
-HRESULT D3DVertexBuffer::Unlock() {
+template <class Interface>
+HRESULT D3DBuffer<Interface>::Unlock() {
   if (!m_bLocked) return D3DERR_INVALIDCALL;
   m_bLocked = false;
   return D3D_OK;
 }
 
-GLuint D3DVertexBuffer::Upload() {
+template <class Interface>
+typename D3DBuffer<Interface>::Source D3DBuffer<Interface>::Upload() {
+  if (m_bClient) {
+    m_bDirty = false;
+    return {0, m_Bytes.get()};
+  }
   const GlFunctions& gl = m_pDevice->Gl();
   if (!m_Buffer) {
     gl.GenBuffers(1, &m_Buffer);
     m_bDirty = true;
   }
   if (m_bDirty) {
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-    gl.BufferData(GL_ARRAY_BUFFER, m_Length, m_Bytes.get(), (m_Usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    gl.BindBuffer(m_Target, m_Buffer);
+    gl.BufferData(m_Target, m_Length, m_Bytes.get(), GL_STATIC_DRAW);
     m_bDirty = false;
   }
-  return m_Buffer;
+  return {m_Buffer, nullptr};
 }
 
-// ------------------------------------------------------------ index buffer
+template class D3DBuffer<IDirect3DVertexBuffer8>;
+template class D3DBuffer<IDirect3DIndexBuffer8>;
 
-D3DIndexBuffer::D3DIndexBuffer(D3DDevice* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : m_pDevice(device), m_Length(length), m_Usage(usage), m_Format(format), m_Pool(pool) {
-  device->AddRef();
-}
+D3DVertexBuffer::~D3DVertexBuffer() { m_pDevice->Forget(this); }
 
-D3DIndexBuffer::~D3DIndexBuffer() {
-  m_pDevice->Forget(this);
-  DropGl();
-  m_pDevice->Release();
-}
-
-bool D3DIndexBuffer::Allocate() {
-  m_Bytes.reset(new (std::nothrow) BYTE[m_Length]());
-  return m_Bytes != nullptr;
-}
-
-void D3DIndexBuffer::DropGl() {
-  if (!m_Buffer) return;
-  m_pDevice->MakeCurrent();
-  m_pDevice->Gl().DeleteBuffers(1, &m_Buffer);
-  m_Buffer = 0;
-  m_bDirty = true;
-}
-
-ULONG D3DIndexBuffer::Release() {
-  const ULONG left = --m_Refs;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT D3DIndexBuffer::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  m_pDevice->AddRef();
-  *device = m_pDevice;
-  return D3D_OK;
-}
-
-HRESULT D3DIndexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  UINT span;
-  if (!data || m_bLocked || !Span(m_Length, offset, size, &span)) return D3DERR_INVALIDCALL;
-  *data = m_Bytes.get() + offset;
-  m_bLocked = true;
-  if (!(flags & D3DLOCK_READONLY)) m_bDirty = true;
-  return D3D_OK;
-}
-
-HRESULT D3DIndexBuffer::Unlock() {
-  if (!m_bLocked) return D3DERR_INVALIDCALL;
-  m_bLocked = false;
-  return D3D_OK;
-}
+D3DIndexBuffer::~D3DIndexBuffer() { m_pDevice->Forget(this); }
 
 UINT D3DIndexBuffer::RangeMax(UINT first, UINT count) const {
   UINT top = 0;
-  const BYTE* p = m_Bytes.get() + static_cast<size_t>(first) * ElementSize();
+  const BYTE* p = Bytes() + static_cast<size_t>(first) * ElementSize();
   for (UINT i = 0; i < count; ++i) {
     UINT v;
     if (ElementSize() == 4) {
@@ -187,20 +146,9 @@ UINT D3DIndexBuffer::RangeMax(UINT first, UINT count) const {
   return top;
 }
 
-GLuint D3DIndexBuffer::Upload() {
-  const GlFunctions& gl = m_pDevice->Gl();
-  if (!m_Buffer) {
-    gl.GenBuffers(1, &m_Buffer);
-    m_bDirty = true;
-  }
-  if (m_bDirty) {
-    m_MaxIndex = RangeMax(0, Count());
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Buffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, m_Length, m_Bytes.get(),
-                  (m_Usage & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    m_bDirty = false;
-  }
-  return m_Buffer;
+D3DIndexBuffer::Source D3DIndexBuffer::UploadIndices() {
+  if (Dirty()) m_MaxIndex = RangeMax(0, Count());
+  return Upload();
 }
 
 // ----------------------------------------------------------------- texture
@@ -341,11 +289,11 @@ HRESULT D3DSurface::UnlockRect() {
 
 // ------------------------------------------------------- device factories
 
-HRESULT D3DDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+HRESULT D3DDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD, D3DPOOL pool,
                                       IDirect3DVertexBuffer8** buffer) {
   if (!buffer || length == 0 || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
-  D3DVertexBuffer* b = new (std::nothrow) D3DVertexBuffer(this, length, usage, fvf, pool);
+  D3DVertexBuffer* b = new (std::nothrow) D3DVertexBuffer(this, length, usage);
   if (!b) return E_OUTOFMEMORY;
   if (!b->Allocate()) {
     b->Release();
@@ -361,7 +309,7 @@ HRESULT D3DDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format,
     return D3DERR_INVALIDCALL;
   }
   *buffer = nullptr;
-  D3DIndexBuffer* b = new (std::nothrow) D3DIndexBuffer(this, length, usage, format, pool);
+  D3DIndexBuffer* b = new (std::nothrow) D3DIndexBuffer(this, length, usage, format);
   if (!b) return E_OUTOFMEMORY;
   if (!b->Allocate()) {
     b->Release();

@@ -4,7 +4,6 @@
 // buffer through its render-target surface.
 #pragma once
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/core/Param.h"
@@ -111,16 +110,3 @@ class RendererTest : public GlWindowTest {
   std::vector<u32> frame;
   size_t frameWidth = 0;
 };
-
-// Channels of a 0xRRGGBB colour within a tolerance.
-inline testing::AssertionResult Near(u32 actual, u32 expected, int tolerance = 3) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int a = static_cast<int>(actual >> shift & 0xFF), e = static_cast<int>(expected >> shift & 0xFF);
-    if (a - e > tolerance || e - a > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof(text), "%06X is not near %06X", actual, expected);
-      return testing::AssertionFailure() << text;
-    }
-  }
-  return testing::AssertionSuccess();
-}

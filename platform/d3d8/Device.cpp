@@ -1,5 +1,7 @@
 #include "platform/d3d8/Device.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +74,16 @@ D3DDevice::D3DDevice(D3DDEVTYPE type, DWORD behaviour) : m_Type(type), m_Behavio
   }
 }
 
+// Mesa's software rasteriser bins every frame into memory it frees when
+// the frame is done, some megabytes when the texture changes from draw to
+// draw. The C library would hand the top of the heap back to the system
+// each time and fault it in again the next frame, which costs more than
+// the drawing; the process keeps up to this much free memory instead.
+constexpr int kKeptFreeMemory = 64 << 20;
+
 HRESULT D3DDevice::Open(HWND window, D3DPRESENT_PARAMETERS* p) {
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory) != 0;
+  (void)kept;
   m_Window = p->hDeviceWindow ? p->hDeviceWindow : window;
   if (!m_Window || !IsWindow(m_Window)) return D3DERR_INVALIDCALL;
   m_DC = GetDC(m_Window);
@@ -156,7 +167,9 @@ HRESULT D3DDevice::OpenBackBuffer(UINT width, UINT height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+  // Four bytes a pixel (GL's fast path); the back-buffer formats have no
+  // alpha, so draws never write it and it stays 1 from every Clear.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
   gl.GenRenderbuffers(1, &m_DepthStencil);
   gl.BindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil);
@@ -413,8 +426,7 @@ HRESULT D3DDevice::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR c
   if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
   if (flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
   if (flags & D3DCLEAR_STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
-  glClearColor((color >> 16 & 0xFF) / 255.0f, (color >> 8 & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-               (color >> 24) / 255.0f);
+  glClearColor((color >> 16 & 0xFF) / 255.0f, (color >> 8 & 0xFF) / 255.0f, (color & 0xFF) / 255.0f, 1.0f);
   glClearDepth(std::clamp(z, 0.0f, 1.0f));
   glClearStencil(static_cast<GLint>(stencil & 0xFF));
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -201,7 +201,7 @@ void D3DDevice::ApplyGlState() {
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
   if (all || mask != c.colorMask) {
     glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
-                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, (mask & D3DCOLORWRITEENABLE_ALPHA) != 0);
+                (mask & D3DCOLORWRITEENABLE_BLUE) != 0, GL_FALSE);  // the back buffer has no alpha to write
     c.colorMask = mask;
   }
   const bool sprite = rs[D3DRS_POINTSPRITEENABLE] != 0;

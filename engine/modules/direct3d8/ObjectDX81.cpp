@@ -4,7 +4,6 @@
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/Texture.h"
-#include "engine/3d/View.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/modules/direct3d8/EngineDX81.h"
 #include "engine/modules/direct3d8/ObjectIndexDX81.h"
@@ -125,16 +124,6 @@ Result C3DObjectDX81::Unlock(u8 rebuild) {
 }
 
 // ----------------------------------------------------------------- drawing
-
-void C3DObjectDX81::ApplyTransform() {
-  C3DView* view = m_pEngine->GetView();
-  if (!view) return;
-  if (GetFormat() == eFormatColorTex) {
-    view->ApplyOrtho();
-  } else {
-    view->ApplyPerspective();
-  }
-}
 
 void C3DObjectDX81::SetDrawStates(bool depthTest, bool pointSize) {
   IDirect3DDevice8* d = Device();

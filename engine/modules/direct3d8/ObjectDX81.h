@@ -21,7 +21,6 @@ class C3DObjectDX81 : public C3DObjectVertices<VertexCodecARGB> {
   Result Release() override;
   void Render() override;
   void RenderSubset(u32 subset) override;
-  void ApplyTransform() override;
   void RenderGeometry() override;
   void RenderSubsetGeometry(u32 subset) override;
   void BeginSubset(u32 subset) override;
@@ -45,7 +44,8 @@ class C3DObjectDX81 : public C3DObjectVertices<VertexCodecARGB> {
   C3DObjectIndexDX81* IndexDX81() const;
   // The states that follow the engine switches, set at every draw.
   void SetDrawStates(bool depthTest, bool pointSize);
-  // World transform, stream, vertex format, no pixel shader.
+  // The view's pass (the base ApplyTransform), world transform, stream,
+  // vertex format, no pixel shader.
   void SetGeometry();
   // Textures and material of the subset whose slots draw record r.
   void SetSubsetStates(u32 slots);

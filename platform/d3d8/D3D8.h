@@ -89,8 +89,9 @@ class IDirect3DDevice8 : public IUnknown {
   // D3DERR_DEVICENOTRESET once it can be reset.
   virtual HRESULT TestCooperativeLevel() = 0;
   virtual HRESULT GetDeviceCaps(D3DCAPS8* caps) = 0;
-  // New back buffer and display mode; every state goes back to its
-  // default and every state block is deleted.
+  // New back buffer and display mode, and the device window when the
+  // parameters name another; every state goes back to its default and
+  // every state block is deleted.
   virtual HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) = 0;
   // The rectangles, window override and dirty region must be null.
   virtual HRESULT Present(const RECT* source, const RECT* dest, HWND window, const void* dirtyRegion) = 0;

@@ -39,6 +39,21 @@ GLuint Compile(const GlFunctions& gl, GLenum kind, const char* source) {
   return shader;
 }
 
+// The window's pixel format: the back buffer is a framebuffer of the
+// device's own, so the window needs colour and a double buffer only.
+bool SetDeviceFormat(HDC dc) {
+  PIXELFORMATDESCRIPTOR pfd = {};
+  pfd.nSize = sizeof(pfd);
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 24;
+  pfd.cDepthBits = 24;
+  pfd.cStencilBits = 8;
+  const int format = ChoosePixelFormat(dc, &pfd);
+  return format != 0 && SetPixelFormat(dc, format, &pfd);
+}
+
 }  // namespace
 
 // Links a program from its two sources with the attribute locations of the
@@ -87,17 +102,7 @@ HRESULT D3DDevice::Open(HWND window, D3DPRESENT_PARAMETERS* p) {
   m_Window = p->hDeviceWindow ? p->hDeviceWindow : window;
   if (!m_Window || !IsWindow(m_Window)) return D3DERR_INVALIDCALL;
   m_DC = GetDC(m_Window);
-  if (!m_DC) return D3DERR_NOTAVAILABLE;
-  PIXELFORMATDESCRIPTOR pfd = {};
-  pfd.nSize = sizeof(pfd);
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 24;
-  pfd.cStencilBits = 8;
-  const int format = ChoosePixelFormat(m_DC, &pfd);
-  if (format == 0 || !SetPixelFormat(m_DC, format, &pfd)) return D3DERR_NOTAVAILABLE;
+  if (!m_DC || !SetDeviceFormat(m_DC)) return D3DERR_NOTAVAILABLE;
   m_Context = wglCreateContext(m_DC);
   if (!m_Context || !wglMakeCurrent(m_DC, m_Context) || !LoadGlFunctions(&m_Gl)) return D3DERR_NOTAVAILABLE;
   const GlFunctions& gl = m_Gl;
@@ -194,7 +199,27 @@ void D3DDevice::CloseBackBuffer() {
   m_Framebuffer = m_DepthStencil = m_ColorTexture = 0;
 }
 
+HRESULT D3DDevice::MoveToWindow(HWND window) {
+  if (!window || !IsWindow(window)) return D3DERR_INVALIDCALL;
+  HDC dc = GetDC(window);
+  // The context keeps its objects on another window of the same format.
+  if (!dc || !SetDeviceFormat(dc) || !wglMakeCurrent(dc, m_Context)) {
+    if (dc) ReleaseDC(window, dc);
+    return D3DERR_INVALIDCALL;
+  }
+  ReleaseDC(m_Window, m_DC);
+  m_DC = dc;
+  m_Window = window;
+  return D3D_OK;
+}
+
 HRESULT D3DDevice::ApplyParameters(D3DPRESENT_PARAMETERS* p) {
+  // A reset may name another window (the world makes a new one to switch
+  // between full screen and a window).
+  if (p->hDeviceWindow && p->hDeviceWindow != m_Window) {
+    const HRESULT moved = MoveToWindow(p->hDeviceWindow);
+    if (FAILED(moved)) return moved;
+  }
   if (p->BackBufferCount > 1 || p->MultiSampleType != D3DMULTISAMPLE_NONE || p->SwapEffect < D3DSWAPEFFECT_DISCARD ||
       p->SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) {
     return D3DERR_INVALIDCALL;

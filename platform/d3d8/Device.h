@@ -277,6 +277,7 @@ class D3DDevice final : public IDirect3DDevice8 {
   HRESULT OpenBackBuffer(UINT width, UINT height);
   void CloseBackBuffer();
   HRESULT ApplyParameters(D3DPRESENT_PARAMETERS* parameters);
+  HRESULT MoveToWindow(HWND window);
   void LeaveFullscreen();
   void StartState();
   void Changed();  // any state change: GL state, program and uniforms follow at the next draw

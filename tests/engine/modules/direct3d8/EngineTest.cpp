@@ -259,6 +259,81 @@ TEST_F(EngineDX81, TextureCreateLeavesNothingBehindWhenItFails) {
   engine->ReleaseTexture(t);
 }
 
+TEST_F(EngineDX81, TextureApplySetsWhatItsFlagsAskFor) {
+  Open(Renderer::eDX81);
+  const struct {
+    u32 textureFlags, samplerFlags, renderFlags;
+    DWORD minFilter, magFilter, address, source, dest, colorOp, colorArg2;
+  } cases[] = {
+      {0, 82, 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
+       D3DTOP_MODULATE, D3DTA_DIFFUSE},
+      {6, 210, 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP, D3DBLEND_ONE, D3DBLEND_ONE, D3DTOP_MODULATE,
+       D3DTA_DIFFUSE},
+      {1, 0x209, 0, D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_CLAMP, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
+       D3DTOP_MULTIPLYADD, D3DTA_DIFFUSE | D3DTA_COMPLEMENT},
+      {0, 0x20, eRenderConstantColor, D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC, D3DTADDRESS_CLAMP, D3DBLEND_SRCALPHA,
+       D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE, D3DTA_TFACTOR},
+  };
+  for (const auto& c : cases) {
+    C3DTexture* t = BuildTexture(engine, 1, 1, {0xFFFFFFFF}, c.samplerFlags, c.textureFlags);
+    ASSERT_NE(t, nullptr);
+    t->Apply(c.renderFlags, 1);
+    DWORD v = 0;
+    auto stage = [&](D3DTEXTURESTAGESTATETYPE type) {
+      Device()->GetTextureStageState(1, type, &v);
+      return v;
+    };
+    auto render = [&](D3DRENDERSTATETYPE state) {
+      Device()->GetRenderState(state, &v);
+      return v;
+    };
+    SCOPED_TRACE(c.samplerFlags);
+    EXPECT_EQ(stage(D3DTSS_MINFILTER), c.minFilter);
+    EXPECT_EQ(stage(D3DTSS_MAGFILTER), c.magFilter);
+    EXPECT_EQ(stage(D3DTSS_MIPFILTER), c.magFilter);
+    EXPECT_EQ(stage(D3DTSS_ADDRESSU), c.address);
+    EXPECT_EQ(stage(D3DTSS_ADDRESSV), c.address);
+    EXPECT_EQ(render(D3DRS_SRCBLEND), c.source);
+    EXPECT_EQ(render(D3DRS_DESTBLEND), c.dest);
+    EXPECT_EQ(stage(D3DTSS_COLOROP), c.colorOp);
+    EXPECT_EQ(stage(D3DTSS_COLORARG2), c.colorArg2);
+    engine->ReleaseTexture(t);
+  }
+  // An additive texture under a constant colour turns the factor into its alpha's grey.
+  C3DTexture* additive = BuildTexture(engine, 1, 1, {0xFFFFFFFF}, 0x80);
+  Device()->SetRenderState(D3DRS_TEXTUREFACTOR, 0x80123456u);
+  additive->Apply(eRenderConstantColor, 0);
+  DWORD factor = 0;
+  Device()->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
+  EXPECT_EQ(factor, 0xFF808080u);
+}
+
+// The range draw maps its own cull numbers; Render hands the subset's over as they stand.
+TEST_F(EngineDX81, CullModesOfRenderAndRenderRange) {
+  Open(Renderer::eDX81);
+  C3DObject* sprite = BuildSprite(engine, 0, 0, 10, 10, eRenderStateBlock);
+  ASSERT_NE(sprite, nullptr);
+  DWORD cull = 0;
+  const struct {
+    u32 subsetMode;
+    i32 rangeMode;
+    DWORD render, range;
+  } cases[] = {{2, 2, D3DCULL_CW, D3DCULL_CW}, {1, 1, D3DCULL_NONE, D3DCULL_CCW}, {0, -1, 0, D3DCULL_CCW},
+               {0, 0, 0, D3DCULL_NONE}};
+  engine->BeginScene();
+  for (const auto& c : cases) {
+    sprite->SetCullMode(c.subsetMode);
+    sprite->Render();
+    Device()->GetRenderState(D3DRS_CULLMODE, &cull);
+    EXPECT_EQ(cull, c.render) << "subset cull mode " << c.subsetMode;
+    sprite->BeginSubset(0);
+    sprite->RenderRange(0, 0, 2, ePrimTriangleStrip, c.rangeMode);
+    sprite->EndSubset(0);
+    Device()->GetRenderState(D3DRS_CULLMODE, &cull);
+    EXPECT_EQ(cull, c.range) << "range cull mode " << c.rangeMode;
+  }
+}
+
 TEST_F(EngineDX81, ScreenCopyScalesTheFrameIntoTheTexture) {
   Open(Renderer::eDX81);
   C3DObject* left = BuildSprite(engine, 0, 0, 160, 240, eRenderStateBlock, 0xFFFF0000u);

@@ -179,6 +179,7 @@ Result BuildIndex(PackerEntry* packer) {
 Result Position(PackerEntry* packer, const PackerIndexEntry& found, const char16_t* name) {
   if (fseeko(packer->m_File, static_cast<off_t>(found.m_DataOffset), SEEK_SET) != 0) return eFailed;
   packer->m_EntrySize = found.m_Size;
+  packer->m_EntryOffset = found.m_DataOffset;
   // Informational only: a 260-byte name keeps its first 259 units here.
   WStrCopy(packer->m_EntryName, name);
   return eOK;

@@ -52,6 +52,7 @@ struct PackerEntry {
   u32 m_BaseOffset = 0;                // where the first entry begins
   char16_t m_Path[kMaxPath] = {};      // the archive's path
   u32 m_EntrySize = 0;                 // data size of the entry last found
+  u64 m_EntryOffset = 0;               // file offset of that entry's first data byte
   char16_t m_EntryName[kMaxPath] = {}; // the name asked for when the entry was last found
   PackerIndex m_Index;                 // built by OpenPacker
 };

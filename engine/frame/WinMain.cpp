@@ -118,7 +118,7 @@ bool OpenMainArchive(Program& p) {
 PlatformSelection StartSelection(CParam* worldParam) {
   PlatformSelection selection{};
   selection.m_AskMeOnStart = worldParam->ReadBool(u"WORLD", u"ASK_ME_ON_START", false) ? 1 : 0;
-  selection.m_RendererId = kRendererGL;  // the Direct3D renderer is not part of this build yet
+  selection.m_RendererId = kRendererDX81;
   selection.m_AudioId = kAudioDX81;
   selection.m_InputId = 0;
   selection.m_NetworkId = kNetworkOS;

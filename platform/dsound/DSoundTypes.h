@@ -6,40 +6,8 @@
 #include <cstdint>
 
 #include "platform/dsound/WaveFormat.h"
+#include "platform/os/ComTypes.h"
 #include "platform/os/WinTypes.h"
-
-// COM basics shared with other layers that declare the same names; the
-// guard keeps one definition per translation unit.
-#ifndef TRACER_COM_BASICS_DEFINED
-#define TRACER_COM_BASICS_DEFINED
-using HRESULT = int32_t;
-using ULONG = uint32_t;
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
-};
-constexpr bool operator==(const GUID& a, const GUID& b) {
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3;
-}
-using IID = GUID;
-using REFIID = const IID&;
-using REFGUID = const GUID&;
-using LPCGUID = const GUID*;
-inline constexpr GUID GUID_NULL = {};
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-#endif
-
-#ifndef TRACER_D3DVECTOR_DEFINED
-#define TRACER_D3DVECTOR_DEFINED
-struct D3DVECTOR {
-  float x, y, z;
-};
-#endif
 
 constexpr HRESULT DsResult(uint32_t code) { return static_cast<HRESULT>(code); }
 inline constexpr HRESULT DS_OK = 0;

@@ -53,7 +53,8 @@ const std::string DataFolder() { return OsExecutableFolder() + "Data_full_Win32"
 }  // namespace
 
 CManagedWorld* CreateWorld() { return new CProgramWorld(); }
-void RegisterPlatformModules(CWorld* world) { RegisterCountingRenderer(world->m_pSharedInfos, 4); }
+// The program starts on the Direct3D renderer (id 2).
+void RegisterPlatformModules(CWorld* world) { RegisterCountingRenderer(world->m_pSharedInfos, kRendererDX81); }
 
 TEST(Program, EmptyApplicationNameShowsOnlyTheWarning) {
   SetMessageBoxRecording(true);

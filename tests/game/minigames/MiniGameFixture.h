@@ -3,6 +3,7 @@
 // a saved state from a byte block.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <random>
 #include <vector>
@@ -63,6 +64,34 @@ inline u32 CountEvents(CMiniGameEvents& events, u32 kind) {
   u32 n = 0;
   for (u32 i = 0; i < events.Count(); ++i) n += events.At(i).m_Kind == kind ? 1 : 0;
   return n;
+}
+
+}  // namespace minigame_test
+
+namespace minigame_test {
+
+// Bytes with a little-endian value written over them at offset.
+inline std::vector<u8> Patched(std::vector<u8> bytes, size_t offset, u32 value, u32 size) {
+  for (u32 i = 0; i < size && offset + i < bytes.size(); ++i) bytes[offset + i] = static_cast<u8>(value >> (8 * i));
+  return bytes;
+}
+
+inline u32 FloatBits(f32 f) {
+  u32 bits = 0;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+
+// Every shorter copy of a saved state is refused and leaves the board's
+// own next save as it was.
+template <typename Board>
+void ExpectEveryTruncationRefused(Board& board, const std::vector<u8>& bytes) {
+  const std::vector<u8> before = Saved(board);
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    const std::vector<u8> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    ASSERT_EQ(LoadFrom(board, cut), eFailed) << "cut at " << size;
+  }
+  EXPECT_EQ(Saved(board), before);
 }
 
 }  // namespace minigame_test

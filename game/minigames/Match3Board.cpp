@@ -376,22 +376,69 @@ u32 CMatch3Board::HasMove() {
     for (u32 d = 0; d + columns < columns * rows; ++d) pair(d, d + columns);
   }
   if (options & eMatch3OptionShift) {
-    // Each gem that a line shift the player can make brings into a line:
-    // one cell either way with the one-cell limit, else every rotation.
-    const bool oneCell = (options & eMatch3OptionOneCell) != 0;
-    auto lines = [&](bool row, u32 lineCount, u32 length) {
-      for (u32 line = 0; line < lineCount; ++line) {
-        for (i32 k = oneCell ? -1 : 1; k < static_cast<i32>(oneCell ? 2 : length); k += oneCell ? 2 : 1) {
-          u32 source = 0;
-          for (u32 pos = 0; pos < length; ++pos)
-            if (ShiftRunAt(row, line, k, pos, &source)) FlagGem(source, &count);
-        }
-      }
-    };
-    lines(true, rows, columns);
-    lines(false, columns, rows);
+    FlagShiftMoves(true, &count);
+    FlagShiftMoves(false, &count);
   }
   return count;
+}
+
+void CMatch3Board::FlagShiftMoves(bool rows, u32* count) {
+  // Each gem that a line shift the player can make brings into a line:
+  // one cell either way with the one-cell limit, else any rotation.
+  const u32 columns = m_Grid.m_Columns;
+  const u32 lineCount = rows ? m_Grid.m_Rows : columns, length = rows ? columns : m_Grid.m_Rows;
+  auto at = [&](u32 line, u32 pos) { return rows ? line * columns + pos : pos * columns + line; };
+  if (m_Params.m_Options & eMatch3OptionOneCell) {
+    for (u32 line = 0; line < lineCount; ++line)
+      for (i32 k : {-1, 1}) {
+        u32 source = 0;
+        for (u32 pos = 0; pos < length; ++pos)
+          if (ShiftRunAt(rows, line, k, pos, &source)) FlagGem(source, count);
+      }
+    return;
+  }
+  // Any rotation. A gem makes a line across its own when another position
+  // of its line would complete one with its kind; only a kind among the
+  // four cells beside a position across the line can. Along the line, the
+  // board holds no three alike within the line's ends, so three alike read
+  // round the line lie across its ends, and some rotation brings them
+  // inside when the line is longer than three.
+  std::vector<u8> across;  // per position: up to four kinds less the first kind, plus one
+  std::vector<u32> positions;  // per kind of the param: positions it would complete
+  if (Failed(VectorAssign(across, length * 4u, u8{0})) || Failed(VectorAssign(positions, 256u, 0u))) return;
+  const u16 first = m_Params.m_FirstGemKind;
+  const i32 sideLength = static_cast<i32>(rows ? m_Grid.m_Rows : columns);
+  for (u32 line = 0; line < lineCount; ++line) {
+    std::fill(positions.begin(), positions.end(), 0u);
+    for (u32 pos = 0; pos < length; ++pos) {
+      const i32 x = static_cast<i32>(rows ? pos : line), y = static_cast<i32>(rows ? line : pos);
+      u8* kinds = &across[pos * 4];
+      std::fill(kinds, kinds + 4, u8{0});
+      u32 n = 0;
+      for (i32 step : {-2, -1, 1, 2}) {
+        const i32 side = static_cast<i32>(line) + step;
+        if (side < 0 || side >= sideLength) continue;
+        const u16 kind = m_Cells[rows ? Index(pos, static_cast<u32>(side)) : Index(static_cast<u32>(side), pos)].m_Kind;
+        const u8 mark = static_cast<u8>(kind - first + 1);
+        if (std::find(kinds, kinds + n, mark) != kinds + n) continue;
+        const bool run = rows ? IsColumnRun(x, y, 0, 2, kind, kNoGem, kNoGem) : IsRowRun(x, y, 0, 2, kind, kNoGem, kNoGem);
+        if (!run) continue;
+        kinds[n++] = mark;
+        ++positions[mark - 1];
+      }
+    }
+    for (u32 pos = 0; pos < length; ++pos) {
+      const Match3Cell& cell = m_Cells[at(line, pos)];
+      const u32 g = cell.m_Kind - first;
+      u32 here = 0;
+      for (u32 n = 0; n < 4; ++n) here += across[pos * 4 + n] == g + 1 ? 1 : 0;
+      if (positions[g] > here) FlagGem(at(line, pos), count);
+    }
+    if (length <= 3) continue;
+    auto kindAt = [&](u32 pos) { return m_Cells[at(line, pos)].m_Kind; };
+    if (kindAt(length - 1) == kindAt(0) && kindAt(0) == kindAt(1)) FlagGem(at(line, length - 1), count);
+    if (kindAt(length - 2) == kindAt(length - 1) && kindAt(length - 1) == kindAt(0)) FlagGem(at(line, 0), count);
+  }
 }
 
 i32 CMatch3Board::ClearMostFrequent() {

@@ -150,6 +150,7 @@ class CMatch3Board : public CMiniGameModel {
   void RemoveHintStar();
   void AdvanceState();
   void FlagGem(u32 i, u32* count);
+  void FlagShiftMoves(bool rows, u32* count);
   // Whether position pos of the row (or column) line rotated by k
   // completes a line; *source is the cell that the rotation brings there.
   bool ShiftRunAt(bool row, u32 line, i32 k, u32 pos, u32* source) const;

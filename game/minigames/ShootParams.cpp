@@ -94,6 +94,9 @@ Result ValidateShootParams(const ShootParams& p, const std::vector<ShootTarget>&
         k.m_SampleTarget >= targets.size())
       return eFailed;
   if (p.m_SpawnDelayMax < p.m_SpawnDelayMin || p.m_ShowTimeMax < p.m_ShowTimeMin) return eFailed;
+  // The score starts at 0 and is never let past the target: a target
+  // below 0 would leave it past from the start.
+  if (p.m_TargetScore < 0) return eFailed;
   if (!IsFiniteNonNegative(p.m_SolveFlightTime) || !std::isfinite(p.m_GridTop) || p.m_FailText.m_Id < -1)
     return eFailed;
   return NextFieldsValid(p.m_NextParam, p.m_NextLevel, paramCount) ? eOK : eFailed;

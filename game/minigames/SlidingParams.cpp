@@ -95,7 +95,8 @@ bool SlidingCellsValid(const SlidingParams& p, const std::vector<SlidingCell>& c
       if (x < 0 || x >= columns || y < 0 || y >= rows) return false;
       const SlidingCell& other = cells[x + y * columns];
       if (other.m_Frame == -1 || other.m_Piece != cell.m_Piece || other.m_Shape != cell.m_Shape ||
-          other.m_OriginColumn != cell.m_OriginColumn || other.m_OriginRow != cell.m_OriginRow)
+          other.m_OriginColumn != cell.m_OriginColumn || other.m_OriginRow != cell.m_OriginRow ||
+          (other.m_Flags & eSlidingKeyPiece) != (cell.m_Flags & eSlidingKeyPiece))
         return false;
       coversItself |= x + y * columns == i;
     }
@@ -104,9 +105,22 @@ bool SlidingCellsValid(const SlidingParams& p, const std::vector<SlidingCell>& c
   return true;
 }
 
-bool SlidingPiecesMatch(const std::vector<SlidingCell>& layout, const std::vector<SlidingCell>& cells) {
-  // Per piece id: cells in the layout, cells now, and the first shape and
-  // key flag seen in the layout.
+bool SlidingPiecesMatch(const SlidingParams& p, const std::vector<SlidingCell>& layout,
+                        const std::vector<SlidingCell>& cells) {
+  if (layout.size() != cells.size()) return false;
+  auto moves = [&p](const SlidingCell& c) {
+    return c.m_Frame != -1 && c.m_Shape < p.m_Shapes.size() && p.m_Shapes[c.m_Shape].m_Moves != 0;
+  };
+  // A cell that never moves is where the layout put it, as it was there.
+  for (size_t i = 0; i < layout.size(); ++i) {
+    const SlidingCell &was = layout[i], &now = cells[i];
+    const bool wasFixed = was.m_Frame != -1 && !moves(was), nowFixed = now.m_Frame != -1 && !moves(now);
+    if (wasFixed != nowFixed) return false;
+    if (wasFixed && (was.m_Frame != now.m_Frame || was.m_Shape != now.m_Shape || was.m_Piece != now.m_Piece ||
+                     (was.m_Flags & eSlidingKeyPiece) != (now.m_Flags & eSlidingKeyPiece)))
+      return false;
+  }
+  // Each moving piece has as many cells, the same shape and key flag.
   struct Piece {
     u32 m_Layout = 0, m_Now = 0;
     u16 m_Shape = 0;
@@ -115,15 +129,14 @@ bool SlidingPiecesMatch(const std::vector<SlidingCell>& layout, const std::vecto
   std::vector<Piece> pieces;
   if (Failed(VectorResize(pieces, kPieceIds))) return false;
   for (const SlidingCell& cell : layout) {
-    if (cell.m_Frame == -1) continue;
+    if (!moves(cell)) continue;
     Piece& piece = pieces[PieceSlot(cell.m_Piece)];
-    if (piece.m_Layout++ == 0) {
-      piece.m_Shape = cell.m_Shape;
-      piece.m_Key = cell.m_Flags & eSlidingKeyPiece;
-    }
+    ++piece.m_Layout;
+    piece.m_Shape = cell.m_Shape;
+    piece.m_Key = cell.m_Flags & eSlidingKeyPiece;
   }
   for (const SlidingCell& cell : cells) {
-    if (cell.m_Frame == -1) continue;
+    if (!moves(cell)) continue;
     Piece& piece = pieces[PieceSlot(cell.m_Piece)];
     if (piece.m_Layout == 0 || piece.m_Shape != cell.m_Shape || piece.m_Key != (cell.m_Flags & eSlidingKeyPiece))
       return false;

@@ -73,11 +73,13 @@ struct SlidingLevelPart {
 
 // Whether cells (C x R of the param) can be played: frames within the
 // atlas, shapes of the param, and every piece of a moving shape exactly
-// the cells of its shape around its origin, on the board.
+// the cells of its shape around its origin, on the board, all key or not.
 bool SlidingCellsValid(const SlidingParams& p, const std::vector<SlidingCell>& cells);
-// Whether cells hold the pieces of layout (each piece id with the same
-// shape and key flag, none missing, none added).
-bool SlidingPiecesMatch(const std::vector<SlidingCell>& layout, const std::vector<SlidingCell>& cells);
+// Whether cells hold the pieces of layout: each moving piece with the same
+// shape and key flag, none missing, none added, and every cell that never
+// moves where the layout put it.
+bool SlidingPiecesMatch(const SlidingParams& p, const std::vector<SlidingCell>& layout,
+                        const std::vector<SlidingCell>& cells);
 Result ValidateSlidingParams(const SlidingParams& p, u32 paramCount);
 Result ReadSlidingPart(CDataStream* stream, u32 paramCount, SlidingLevelPart* out);
 void WriteSlidingPart(CByteWriter* out, const SlidingLevelPart& part);

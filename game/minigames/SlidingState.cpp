@@ -34,7 +34,7 @@ Result CSlidingBoard::LoadState(CDataStream* stream) {
   // SOLVE hides both of its buttons for the rest of the param.
   if ((flags[eButtonSolve] + flags[eButtonSolveCharging] == 0) != (solveUsed == 1)) return eFailed;
   const std::vector<SlidingCell>& layout = solveUsed ? m_Params.m_SolveLayout : m_Params.m_StartLayout;
-  if (!SlidingCellsValid(m_Params, cells) || !SlidingPiecesMatch(layout, cells)) return eFailed;
+  if (!SlidingCellsValid(m_Params, cells) || !SlidingPiecesMatch(m_Params, layout, cells)) return eFailed;
   // The solved flag is not in the state: a board saved while its key
   // pieces were leaving is solved again (its reward was given then), and
   // only a solved board is saved as done.

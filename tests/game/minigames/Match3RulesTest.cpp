@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "engine/core/Random.h"
 #include "engine/core/SharedInfos.h"
 #include "game/minigames/Match3Board.h"
@@ -89,6 +91,20 @@ TEST(Match3Deal, DealtBoardsNeverStartWithALine) {
       ASSERT_EQ(board.FindRuns(), 0u);
     }
   }
+}
+
+TEST(Match3HasMove, ABoardOfTheLargestSizeIsCheckedInLinearTime) {
+  // Every rotation of every line of 255 cells: the flags come from one
+  // pass over each line, not one per rotation.
+  ScriptedRandom random;
+  CMatch3Board board(&random);
+  ASSERT_EQ(board.SetParams(Match3TestParams(255, 255, eMatch3OptionShift), 1), eOK);
+  board.SetCellSize(1, 1);
+  board.StartParam();
+  board.ReplaceCellState(eGemFalling, eGemPresent);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_GT(board.HasMove(), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(Match3Fixture, TheRewardComesOnceWhenTheWinningItemLands) {

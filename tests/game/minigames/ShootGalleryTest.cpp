@@ -267,6 +267,7 @@ TEST(ShootParams, LevelsAndParamsThatWouldHangAreRefused) {
       {"spawn delays backwards", [](ShootParams& p) { p.m_SpawnDelayMax = 0; }},
       {"show times backwards", [](ShootParams& p) { p.m_ShowTimeMax = 1; }},
       {"a grid of no cell", [](ShootParams& p) { p.m_bGridMode = 1; }},
+      {"a target below the starting score", [](ShootParams& p) { p.m_TargetScore = -1; }},
       {"next level below -1", [](ShootParams& p) { p.m_NextLevel = -3; }},
   };
   for (const auto& c : cases) {

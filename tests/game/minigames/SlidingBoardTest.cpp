@@ -246,6 +246,7 @@ TEST(SlidingParams, LayoutsThatCannotBePlayedAreRefused) {
       {"cells of a piece naming two origins", [](SlidingParams& p) { p.m_StartLayout[5].m_OriginColumn = 1; }},
       {"a second piece with the same id", [](SlidingParams& p) { p.m_StartLayout[12] = {0, 3, 0, kWide, 0, 0}; }},
       {"a shape leaving the board", [](SlidingParams& p) { p.m_Shapes[kTall].m_Offsets[1] = {0, 4}; }},
+      {"a piece only partly key", [](SlidingParams& p) { p.m_StartLayout[6].m_Flags |= eSlidingKeyPiece; }},
       {"next param past the level", [](SlidingParams& p) { p.m_NextParam = 3; }},
   };
   for (const auto& c : cases) {
@@ -253,11 +254,30 @@ TEST(SlidingParams, LayoutsThatCannotBePlayedAreRefused) {
     c.change(p);
     EXPECT_EQ(ValidateSlidingParams(p, 1), eFailed) << c.what;
   }
-  // A cell that never moves only has to be drawable.
+  // A cell that never moves only has to be drawable; cells that never
+  // move may share an id across shapes, and a board holding them plays,
+  // saves and loads.
   SlidingParams fixed = TestParams();
   fixed.m_Shapes.push_back({{}, 0});
+  fixed.m_Shapes.push_back({{{5, 5}}, 0});
   fixed.m_StartLayout[0] = {0, 0, 5, 3, 7, 0};
-  EXPECT_EQ(ValidateSlidingParams(fixed, 1), eOK);
+  fixed.m_StartLayout[3] = {9, 9, 6, 4, 7, eSlidingKeyPiece};
+  ASSERT_EQ(ValidateSlidingParams(fixed, 1), eOK);
+  ScriptedRandom random;
+  CSlidingBoard board(&random);
+  ASSERT_EQ(board.SetParams(fixed, 1), eOK);
+  board.SetCellSize(10, 10);
+  board.StartParam();
+  EXPECT_TRUE(SlidingPiecesMatch(fixed, fixed.m_StartLayout, board.m_Cells));
+  board.PointerDown(5, 5);  // the fixed cell does not move
+  board.PointerMove(15, 5);
+  board.PointerUp();
+  EXPECT_EQ(board.m_Cells[0].m_Frame, 5);
+  EXPECT_EQ(LoadFrom(board, Saved(board)), eOK);
+  // Moved elsewhere, a cell that never moves is no longer the layout's.
+  std::vector<SlidingCell> moved = fixed.m_StartLayout;
+  std::swap(moved[0], moved[1]);
+  EXPECT_FALSE(SlidingPiecesMatch(fixed, fixed.m_StartLayout, moved));
 }
 
 TEST(SlidingParams, PartReadsWhatItWrites) {

@@ -56,32 +56,11 @@ void Play(CMatch3Board& board, FuzzRandom& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > 0xFFFFFFFFu) return 0;
-  CMemoryStream stream(eStreamRead, data + 1, static_cast<u32>(size - 1));
-  if (Failed(stream.Open())) return 0;
-  const u32 params = 1 + data[0] % 3;
-  Match3LevelPart part;
-  if (!ReadPart(&stream, params, &part, ReadMatch3Part, WriteMatch3Part)) return 0;
-  FuzzRandom random;
-  f32 solve = 0, skip = 0;
-  const MiniGameCharges charges{&solve, &skip, 50, 90};
-  CMatch3Board board(&random);
-  board.SetCharges(charges);
-  board.SetCellSize(10, 10);
-  for (const Match3Params& p : part.m_Params) {
-    Check(Succeeded(board.SetParams(p, params)));
-    board.StartParam();
-    Play(board, random);
-  }
-  Check(Succeeded(board.SetParams(part.m_Params[0], params)));
-  if (Failed(board.LoadState(&stream))) return 0;
-  CMatch3Board other(&random);
-  f32 solve2 = 0, skip2 = 0;
-  other.SetCharges({&solve2, &skip2, 50, 90});
-  CheckStateRoundTrip(board, [&]() -> CMatch3Board& {
-    Check(Succeeded(other.SetParams(part.m_Params[0], params)));
-    return other;
-  });
-  Play(board, random);
-  return 0;
+  return RunHarness<CMatch3Board, Match3LevelPart>(
+      data, size, ReadMatch3Part, WriteMatch3Part,
+      [](CMatch3Board& board, const Match3LevelPart& part, u32 i, u32 count) {
+        Check(Succeeded(board.SetParams(part.m_Params[i], count)));
+        board.SetCellSize(10, 10);
+      },
+      [](CMatch3Board& board, const Match3Params&) { board.StartParam(); }, Play);
 }

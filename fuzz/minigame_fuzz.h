@@ -46,17 +46,46 @@ bool ReadPart(CDataStream* stream, u32 params, Part* part, Read read, Write writ
   return true;
 }
 
-// A state taken by board saves to bytes that a second board takes and
-// saves to the same bytes.
-template <typename Board, typename Fresh>
-void CheckStateRoundTrip(const Board& board, Fresh fresh) {
+// A state taken by board saves to bytes that other takes and saves to the
+// same bytes.
+template <typename Board>
+void CheckStateRoundTrip(const Board& board, Board& other) {
   CByteWriter first(false), second(false);
   Check(Succeeded(board.SaveState(&first)));
   CMemoryStream copy(eStreamRead, first.GetBytes().data(), static_cast<u32>(first.GetBytes().size()));
-  Board& other = fresh();
   Check(Succeeded(copy.Open()) && Succeeded(other.LoadState(&copy)));
   Check(Succeeded(other.SaveState(&second)));
   Check(first.GetBytes() == second.GetBytes());
+}
+
+// The whole harness: the part from the input, each of its params given to
+// the board (setup (board, part, param index, param count)), started
+// (start (board, params)) and played; then the state after the part loaded
+// into the board of the first param, saved and loaded back, and played.
+template <typename Board, typename Part, typename Read, typename Write, typename Setup, typename Start, typename Play>
+int RunHarness(const uint8_t* data, size_t size, Read read, Write write, Setup setup, Start start, Play play) {
+  if (size < 1 || size > 0xFFFFFFFFu) return 0;
+  CMemoryStream stream(eStreamRead, data + 1, static_cast<u32>(size - 1));
+  if (Failed(stream.Open())) return 0;
+  const u32 params = 1 + data[0] % 3;
+  Part part;
+  if (!ReadPart(&stream, params, &part, read, write)) return 0;
+  FuzzRandom random;
+  f32 charges[4] = {};
+  Board board(&random), other(&random);
+  board.SetCharges({&charges[0], &charges[1], 50, 90});
+  other.SetCharges({&charges[2], &charges[3], 50, 90});
+  for (u32 i = 0; i < params; ++i) {
+    setup(board, part, i, params);
+    start(board, part.m_Params[i]);
+    play(board, random);
+  }
+  setup(board, part, 0, params);
+  if (Failed(board.LoadState(&stream))) return 0;
+  setup(other, part, 0, params);
+  CheckStateRoundTrip(board, other);
+  play(board, random);
+  return 0;
 }
 
 // Points over the board and a little beyond, from the generator.

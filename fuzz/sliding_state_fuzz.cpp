@@ -27,31 +27,11 @@ void Play(CSlidingBoard& board, FuzzRandom& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > 0xFFFFFFFFu) return 0;
-  CMemoryStream stream(eStreamRead, data + 1, static_cast<u32>(size - 1));
-  if (Failed(stream.Open())) return 0;
-  const u32 params = 1 + data[0] % 3;
-  SlidingLevelPart part;
-  if (!ReadPart(&stream, params, &part, ReadSlidingPart, WriteSlidingPart)) return 0;
-  FuzzRandom random;
-  f32 solve = 0, skip = 0;
-  CSlidingBoard board(&random);
-  board.SetCharges({&solve, &skip, 50, 90});
-  board.SetCellSize(10, 10);
-  for (const SlidingParams& p : part.m_Params) {
-    Check(Succeeded(board.SetParams(p, params)));
-    board.StartParam();
-    Play(board, random);
-  }
-  Check(Succeeded(board.SetParams(part.m_Params[0], params)));
-  if (Failed(board.LoadState(&stream))) return 0;
-  CSlidingBoard other(&random);
-  f32 solve2 = 0, skip2 = 0;
-  other.SetCharges({&solve2, &skip2, 50, 90});
-  CheckStateRoundTrip(board, [&]() -> CSlidingBoard& {
-    Check(Succeeded(other.SetParams(part.m_Params[0], params)));
-    return other;
-  });
-  Play(board, random);
-  return 0;
+  return RunHarness<CSlidingBoard, SlidingLevelPart>(
+      data, size, ReadSlidingPart, WriteSlidingPart,
+      [](CSlidingBoard& board, const SlidingLevelPart& part, u32 i, u32 count) {
+        Check(Succeeded(board.SetParams(part.m_Params[i], count)));
+        board.SetCellSize(10, 10);
+      },
+      [](CSlidingBoard& board, const SlidingParams&) { board.StartParam(); }, Play);
 }

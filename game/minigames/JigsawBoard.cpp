@@ -12,21 +12,15 @@ constexpr u32 kShuffleDraws = 1u << 20;
 
 }  // namespace
 
-CJigsawBoard::CJigsawBoard(CMiniGameRandom* random) : CMiniGameModel(random, kJigsawButtons) {}
+CJigsawBoard::CJigsawBoard(CMiniGameRandom* random) : CBoardModel(random, kJigsawButtons) {}
 
 Result CJigsawBoard::SetParams(const JigsawParams& params, u32 paramCount) {
   if (Failed(ValidateJigsawParams(params, paramCount))) return eFailed;
   m_Params = params;
-  m_Grid.m_Columns = params.m_BoardColumns;
-  m_Grid.m_Rows = params.m_BoardRows;
+  SetBoardSize(params.m_BoardColumns, params.m_BoardRows);
   m_Cells.clear();
   m_bHasParams = true;
   return eOK;
-}
-
-void CJigsawBoard::SetCellSize(f32 width, f32 height) {
-  m_Grid.m_CellWidth = width;
-  m_Grid.m_CellHeight = height;
 }
 
 Result CJigsawBoard::StartParam() {

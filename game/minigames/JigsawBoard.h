@@ -31,14 +31,12 @@ struct JigsawCell {
   u8 m_Unused = 0;      // kept as stored
 };
 
-class CJigsawBoard : public CMiniGameModel {
+class CJigsawBoard : public CBoardModel {
  public:
   explicit CJigsawBoard(CMiniGameRandom* random);
 
   Result SetParams(const JigsawParams& params, u32 paramCount);  // validated
   const JigsawParams& Params() const { return m_Params; }
-  void SetCellSize(f32 width, f32 height);
-  const BoardGrid& Grid() const { return m_Grid; }
 
   // The start of a param: a shuffled board, reset charges.
   Result StartParam();
@@ -89,10 +87,8 @@ class CJigsawBoard : public CMiniGameModel {
   i32 m_PressColumn = -1;          // cell pressed at the start of a drag
   i32 m_PressRow = -1;
   f32 m_DragX = 0, m_DragY = 0;    // offset of the drag
-  f32 m_LastX = 0, m_LastY = 0;    // pointer of the previous press or move
 
  private:
-  u32 Index(u32 x, u32 y) const { return x + y * m_Grid.m_Columns; }
   bool IsBusy() const { return IsLevelOver() || m_AnimKind != eJigsawStill || m_bSolved; }
   void ChooseMode(u32 activeButton);
   Result Shuffle();
@@ -107,6 +103,5 @@ class CJigsawBoard : public CMiniGameModel {
   void ClearDrag();
 
   JigsawParams m_Params;
-  BoardGrid m_Grid;
   bool m_bHasParams = false;
 };

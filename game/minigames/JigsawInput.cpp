@@ -113,17 +113,14 @@ Result CJigsawBoard::PointerDown(f32 x, f32 y) {
         m_Params.HasHole())
       MarkChains(column, row);
   }
-  m_LastX = x;
-  m_LastY = y;
+  PressAt(x, y);
   return eFailed;
 }
 
 Result CJigsawBoard::PointerMove(f32 x, f32 y) {
   if (!m_bHasParams || IsBusy()) return eFailed;
-  m_Grid.Clamp(&x, &y);
-  const f32 dx = x - m_LastX, dy = y - m_LastY;
-  m_LastX = x;
-  m_LastY = y;
+  f32 dx = 0, dy = 0;
+  MoveTo(x, y, &dx, &dy);
   const u16 o = m_Params.m_Options;
   if (!IsSlideActive() || !(o & eJigsawSlide) || (m_PressColumn == -1 && m_PressRow == -1)) return eFailed;
   const bool lineShift = (o & eJigsawLineShift) != 0;

@@ -65,12 +65,10 @@ Result ReadJigsawPart(CDataStream* stream, u32 paramCount, JigsawLevelPart* out)
   JigsawLevelPart part;
   in.U32(&part.m_PictureItem);
   in.U32(&part.m_BoardItem);
-  in.Array(&part.m_Params, paramCount, [paramCount](CFieldReader& r, JigsawParams* p) {
-    return ReadParams(r, p) && (Succeeded(ValidateJigsawParams(*p, paramCount)) || r.Fail());
+  in.Params(&part.m_Params, paramCount, ReadParams, [paramCount](const JigsawParams& p) {
+    return ValidateJigsawParams(p, paramCount);
   });
-  if (!in.Ok()) return in.GetResult();
-  *out = std::move(part);
-  return eOK;
+  return in.Finish(std::move(part), out);
 }
 
 void WriteJigsawPart(CByteWriter* out, const JigsawLevelPart& part) {

@@ -15,8 +15,7 @@ Result CJigsawBoard::SaveState(CByteWriter* out) const {
   }
   PutU8(out, m_bSolved);
   PutU16(out, m_Selected);
-  WriteButtonFlags(out);
-  WriteStateTail(out);
+  WriteStateEnd(out);
   return out->GetResult();
 }
 
@@ -44,18 +43,16 @@ Result CJigsawBoard::LoadState(CDataStream* stream) {
   u16 selected = 0;
   in.U8(&solved);
   in.U16(&selected);
-  u8 flags[kMaxGameButtons] = {};
-  ReadButtonFlags(in, flags, false);
-  f32 solve = 0, skip = 0;
-  ReadStateTail(in, &solve, &skip);
+  MiniGameStateEnd end;
+  ReadStateEnd(in, &end, false);
   if (!in.Ok()) return in.GetResult();
   const bool anyMode = (o & (eJigsawSlide | eJigsawSwap | eJigsawTurn | eJigsawFlip)) != 0;
-  const bool modesOk = ModePairValid(flags, eButtonFirstMode, o & eJigsawSlide) &&
-                       ModePairValid(flags, eButtonSecondMode, o & eJigsawSwap) &&
-                       ModePairValid(flags, eButtonTurnMode, o & eJigsawTurn) &&
-                       ModePairValid(flags, eButtonFlipMode, o & eJigsawFlip) &&
-                       flags[eButtonFirstMode] + flags[eButtonSecondMode] + flags[eButtonTurnMode] +
-                               flags[eButtonFlipMode] == (anyMode ? 1 : 0);
+  const bool modesOk = ModePairValid(end.m_Flags, eButtonFirstMode, o & eJigsawSlide) &&
+                       ModePairValid(end.m_Flags, eButtonSecondMode, o & eJigsawSwap) &&
+                       ModePairValid(end.m_Flags, eButtonTurnMode, o & eJigsawTurn) &&
+                       ModePairValid(end.m_Flags, eButtonFlipMode, o & eJigsawFlip) &&
+                       end.m_Flags[eButtonFirstMode] + end.m_Flags[eButtonSecondMode] + end.m_Flags[eButtonTurnMode] +
+                               end.m_Flags[eButtonFlipMode] == (anyMode ? 1 : 0);
   if (solved > 1 || !modesOk) return eFailed;
   std::swap(m_Cells, cells);
   const bool boardSolved = IsSolved();
@@ -66,8 +63,7 @@ Result CJigsawBoard::LoadState(CDataStream* stream) {
   }
   m_bSolved = solved;
   m_Selected = selected;
-  CommitButtonFlags(flags);
-  CommitStateTail(solve, skip);
+  CommitStateEnd(end);
   // Neither the animation nor the drag is saved.
   m_AnimKind = eJigsawStill;
   m_Phase = 0;

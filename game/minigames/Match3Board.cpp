@@ -27,21 +27,15 @@ i32 ClampToI32(i64 v) {
 
 }  // namespace
 
-CMatch3Board::CMatch3Board(CMiniGameRandom* random) : CMiniGameModel(random, kMatch3Buttons) {}
+CMatch3Board::CMatch3Board(CMiniGameRandom* random) : CBoardModel(random, kMatch3Buttons) {}
 
 Result CMatch3Board::SetParams(const Match3Params& params, u32 paramCount) {
   if (Failed(ValidateMatch3Params(params, paramCount))) return eFailed;
   m_Params = params;
-  m_Grid.m_Columns = params.m_BoardColumns;
-  m_Grid.m_Rows = params.m_BoardRows;
+  SetBoardSize(params.m_BoardColumns, params.m_BoardRows);
   m_Cells.clear();
   m_bHasParams = true;
   return eOK;
-}
-
-void CMatch3Board::SetCellSize(f32 width, f32 height) {
-  m_Grid.m_CellWidth = width;
-  m_Grid.m_CellHeight = height;
 }
 
 void CMatch3Board::StartParam() {
@@ -190,16 +184,18 @@ void CMatch3Board::AdvanceState() {
   m_Phase = 0;
 }
 
-bool CMatch3Board::IsRowRun(i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) const {
+bool CMatch3Board::LineRun(bool alongRow, i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) const {
   const i32 columns = static_cast<i32>(m_Grid.m_Columns);
+  const i32 length = alongRow ? columns : static_cast<i32>(m_Grid.m_Rows), at = alongRow ? x : y;
   i32 count = 0;
   for (i32 side = -1; side <= 1; side += 2) {
     for (i32 step = 1; step <= n; ++step) {
       // A position off the board is passed over; with a shift, the cell
       // read is the one the rotation brings to the position.
-      const i32 p = x + side * step;
-      if (p < 0 || p >= columns) continue;
-      const u32 i = static_cast<u32>(y * columns + (k == 0 ? p : WrapIndex(i64{p} + k, columns)));
+      const i32 p = at + side * step;
+      if (p < 0 || p >= length) continue;
+      const i32 q = k == 0 ? p : WrapIndex(i64{p} + k, length);
+      const u32 i = static_cast<u32>(alongRow ? y * columns + q : q * columns + x);
       if (i == a || i == b) break;
       const Match3Cell& cell = m_Cells[i];
       if (cell.m_State != eGemPresent) continue;
@@ -210,22 +206,12 @@ bool CMatch3Board::IsRowRun(i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) 
   return count >= n;
 }
 
+bool CMatch3Board::IsRowRun(i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) const {
+  return LineRun(true, x, y, k, n, kind, a, b);
+}
+
 bool CMatch3Board::IsColumnRun(i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) const {
-  const i32 columns = static_cast<i32>(m_Grid.m_Columns), rows = static_cast<i32>(m_Grid.m_Rows);
-  i32 count = 0;
-  for (i32 side = -1; side <= 1; side += 2) {
-    for (i32 step = 1; step <= n; ++step) {
-      const i32 p = y + side * step;
-      if (p < 0 || p >= rows) continue;
-      const u32 i = static_cast<u32>((k == 0 ? p : WrapIndex(i64{p} + k, rows)) * columns + x);
-      if (i == a || i == b) break;
-      const Match3Cell& cell = m_Cells[i];
-      if (cell.m_State != eGemPresent) continue;
-      if (cell.m_Kind != kind) break;
-      ++count;
-    }
-  }
-  return count >= n;
+  return LineRun(false, x, y, k, n, kind, a, b);
 }
 
 bool CMatch3Board::IsRunAt(i32 x, i32 y, i32 n, u16 kind, u32 a, u32 b) const {

@@ -46,16 +46,13 @@ struct Match3ScoreItem {
   i32 m_Value = 0;
 };
 
-class CMatch3Board : public CMiniGameModel {
+class CMatch3Board : public CBoardModel {
  public:
   explicit CMatch3Board(CMiniGameRandom* random);
 
   // The param to play, validated (eFailed leaves the board as it was).
   Result SetParams(const Match3Params& params, u32 paramCount);
   const Match3Params& Params() const { return m_Params; }
-  // The cell size found by the board building.
-  void SetCellSize(f32 width, f32 height);
-  const BoardGrid& Grid() const { return m_Grid; }
 
   // The start of a param: a board dealt with reset charges, both
   // countdowns at their full periods, the completion flow armed.
@@ -137,18 +134,16 @@ class CMatch3Board : public CMiniGameModel {
   i32 m_PressRow = -1;
   f32 m_DragX = 0;              // offset of the dragged row
   f32 m_DragY = 0;              // offset of the dragged column
-  f32 m_LastX = 0;              // pointer of the previous press or move
-  f32 m_LastY = 0;
   std::vector<Match3ScoreItem> m_ScoreItems;
 
  private:
-  u32 Index(u32 x, u32 y) const { return x + y * m_Grid.m_Columns; }
   u16 NextKind(u16 kind) const;
   void Deal();
   void ShowModeButtons();
   void PlaceHintStar();
   void RemoveHintStar();
   void AdvanceState();
+  bool LineRun(bool alongRow, i32 x, i32 y, i32 k, i32 n, u16 kind, u32 a, u32 b) const;
   void FlagGem(u32 i, u32* count);
   void FlagShiftMoves(bool rows, u32* count);
   // Whether position pos of the row (or column) line rotated by k
@@ -160,6 +155,5 @@ class CMatch3Board : public CMiniGameModel {
   void ClearDrag();
 
   Match3Params m_Params;
-  BoardGrid m_Grid;
   bool m_bHasParams = false;
 };

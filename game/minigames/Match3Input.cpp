@@ -78,17 +78,14 @@ Result CMatch3Board::PointerDown(f32 x, f32 y) {
   m_PressColumn = onCell ? static_cast<i32>(column) : -1;
   m_PressRow = onCell ? static_cast<i32>(row) : -1;
   m_DragX = m_DragY = 0;
-  m_LastX = x;
-  m_LastY = y;
+  PressAt(x, y);
   return eFailed;
 }
 
 Result CMatch3Board::PointerMove(f32 x, f32 y) {
   if (!m_bHasParams || !IsIdle()) return eFailed;
-  m_Grid.Clamp(&x, &y);
-  const f32 dx = x - m_LastX, dy = y - m_LastY;
-  m_LastX = x;
-  m_LastY = y;
+  f32 dx = 0, dy = 0;
+  MoveTo(x, y, &dx, &dy);
   if (!IsShiftActive() || !(m_Params.m_Options & eMatch3OptionShift)) return eFailed;
   if (m_PressColumn == -1 && m_PressRow == -1) return eFailed;
   // The first move that goes somewhere chooses the axis; a move of

@@ -15,7 +15,8 @@ Result ValidateMatch3Params(const Match3Params& p, u32 paramCount) {
   // Every gem kind is a frame of the atlas.
   if (p.m_GemKindCount == 0 || u32{p.m_FirstGemKind} + p.m_GemKindCount > p.AtlasFrames()) return eFailed;
   if (!std::isfinite(p.m_HintDelay) || !IsFiniteNonNegative(p.m_ScoreFlightTime)) return eFailed;
-  if (p.m_TargetScore < 0 || (p.m_TargetScore > 0 && p.m_PointsPerGem <= 0)) return eFailed;
+  // Removed gems score: a score that never grows, or shrinks, is refused.
+  if (p.m_TargetScore < 0 || p.m_PointsPerGem <= 0) return eFailed;
   return NextFieldsValid(p.m_NextParam, p.m_NextLevel, paramCount) ? eOK : eFailed;
 }
 
@@ -57,12 +58,10 @@ Result ReadMatch3Part(CDataStream* stream, u32 paramCount, Match3LevelPart* out)
   in.U32(&part.m_BoardItem);
   in.F32(&part.m_ProgressX);
   in.F32(&part.m_ProgressY);
-  in.Array(&part.m_Params, paramCount, [paramCount](CFieldReader& r, Match3Params* p) {
-    return ReadParams(r, p) && (Succeeded(ValidateMatch3Params(*p, paramCount)) || r.Fail());
+  in.Params(&part.m_Params, paramCount, ReadParams, [paramCount](const Match3Params& p) {
+    return ValidateMatch3Params(p, paramCount);
   });
-  if (!in.Ok()) return in.GetResult();
-  *out = std::move(part);
-  return eOK;
+  return in.Finish(std::move(part), out);
 }
 
 void WriteMatch3Part(CByteWriter* out, const Match3LevelPart& part) {

@@ -2,7 +2,7 @@
 // level, then one Match3Params per param, read and written field by field.
 // A param that could not be played is refused when it is read: no gem
 // kind, kinds beyond the gem atlas, no way to move a gem, a board on which
-// no line of three fits, a score that can never grow.
+// no line of three fits, a score that does not grow.
 #pragma once
 
 #include <vector>

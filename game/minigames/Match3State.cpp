@@ -40,8 +40,7 @@ Result CMatch3Board::SaveState(CByteWriter* out) const {
   PutU8(out, m_bWon);
   PutU8(out, m_bRedeal);
   PutU16(out, m_Selected);
-  WriteButtonFlags(out);
-  WriteStateTail(out);
+  WriteStateEnd(out);
   return out->GetResult();
 }
 
@@ -63,10 +62,8 @@ Result CMatch3Board::LoadState(CDataStream* stream) {
   in.U8(&won);
   in.U8(&redeal);
   in.U16(&selected);
-  u8 flags[kMaxGameButtons] = {};
-  ReadButtonFlags(in, flags, false);
-  f32 solve = 0, skip = 0;
-  ReadStateTail(in, &solve, &skip);
+  MiniGameStateEnd end;
+  ReadStateEnd(in, &end, false);
   if (!in.Ok()) return in.GetResult();
 
   // The swapped cells are neighbours during a swap, the slide back names
@@ -81,9 +78,9 @@ Result CMatch3Board::LoadState(CDataStream* stream) {
     cellsOk = (cellA >= 0 && static_cast<u32>(cellA) < columns && cellB == kNoGem) ||
               (cellA == kNoGem && cellB >= 0 && static_cast<u32>(cellB) < rows);
   const u8 options = m_Params.m_Options;
-  const bool modesOk = ModePairValid(flags, eButtonFirstMode, options & eMatch3OptionShift) &&
-                       ModePairValid(flags, eButtonSecondMode, options & eMatch3OptionSwap) &&
-                       flags[eButtonFirstMode] + flags[eButtonSecondMode] == 1;
+  const bool modesOk = ModePairValid(end.m_Flags, eButtonFirstMode, options & eMatch3OptionShift) &&
+                       ModePairValid(end.m_Flags, eButtonSecondMode, options & eMatch3OptionSwap) &&
+                       end.m_Flags[eButtonFirstMode] + end.m_Flags[eButtonSecondMode] == 1;
   if (state < eMatch3Idle || state > eMatch3Removing || !cellsOk || !std::isfinite(shiftOffset) || score < 0 ||
       score > m_Params.m_TargetScore || won > 1 || redeal > 1 || (selected != kNoGem && selected >= cellCount) ||
       !modesOk)
@@ -98,8 +95,7 @@ Result CMatch3Board::LoadState(CDataStream* stream) {
   m_bWon = won;
   m_bRedeal = redeal;
   m_Selected = selected;
-  CommitButtonFlags(flags);
-  CommitStateTail(solve, skip);
+  CommitStateEnd(end);
   // Neither the phase nor the score items in flight are saved.
   m_Phase = 0;
   m_ScoreItems.clear();

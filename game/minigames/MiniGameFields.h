@@ -5,6 +5,7 @@
 // why, so a reader checks once at the end of a record.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/3d/ByteWriter.h"
@@ -41,6 +42,21 @@ class CFieldReader {
       if (Failed(VectorAppend(*out, element))) return Fail(eOutOfMemory);
     }
     return Ok();
+  }
+
+  // count params of a level file part, each read by readOne and refused
+  // unless validate (params) succeeds.
+  template <typename T, typename ReadOne, typename Validate>
+  bool Params(std::vector<T>* out, u32 count, ReadOne readOne, Validate validate) {
+    return Array(out, count, [&](CFieldReader& r, T* p) { return readOne(r, p) && (Succeeded(validate(*p)) || r.Fail()); });
+  }
+
+  // What was read goes to out only when every read succeeded.
+  template <typename T>
+  Result Finish(T&& value, T* out) {
+    if (!Ok()) return m_Result;
+    *out = std::move(value);
+    return eOK;
   }
 
   // Marks the record refused (a value out of range); always false.

@@ -109,44 +109,59 @@ void CMiniGameModel::EmitSound(u16 sound) {
   if (sound != kNoSound) Emit(eEventSound, sound);
 }
 
-bool CMiniGameModel::ReadButtonFlags(CFieldReader& in, u8* flags, bool solveMayHide) const {
-  if (!in.Bytes(flags, m_ButtonCount)) return false;
+bool CMiniGameModel::ReadStateEnd(CFieldReader& in, MiniGameStateEnd* end, bool solveMayHide) const {
+  const u8* flags = end->m_Flags;
+  if (!in.Bytes(end->m_Flags, m_ButtonCount) || !in.F32(&end->m_SolveCharge) || !in.F32(&end->m_SkipCharge))
+    return false;
   for (u32 id = 0; id < m_ButtonCount; ++id)
     if (flags[id] > 1) return in.Fail();
-  const bool solveShown = flags[eButtonSolve] + flags[eButtonSolveCharging] == 1;
-  const bool solveHidden = flags[eButtonSolve] + flags[eButtonSolveCharging] == 0;
-  if (flags[eButtonRestart] != 1 || flags[eButtonRestartOff] != 0 || !(solveShown || (solveMayHide && solveHidden)) ||
+  const u32 solveShown = flags[eButtonSolve] + flags[eButtonSolveCharging];
+  if (flags[eButtonRestart] != 1 || flags[eButtonRestartOff] != 0 || !(solveShown == 1 || (solveMayHide && solveShown == 0)) ||
       flags[eButtonSkip] + flags[eButtonSkipCharging] != 1)
     return in.Fail();
+  if (!IsFiniteNonNegative(end->m_SolveCharge) || !IsFiniteNonNegative(end->m_SkipCharge)) return in.Fail();
+  end->m_SolveCharge = std::fmin(end->m_SolveCharge, m_Charges.m_SolveChargeTicks);
+  end->m_SkipCharge = std::fmin(end->m_SkipCharge, m_Charges.m_SkipChargeTicks);
   return true;
 }
 
-void CMiniGameModel::WriteButtonFlags(CByteWriter* out) const { out->Bytes(m_ButtonFlags, m_ButtonCount); }
+void CMiniGameModel::WriteStateEnd(CByteWriter* out) const {
+  out->Bytes(m_ButtonFlags, m_ButtonCount);
+  PutF32(out, *m_Charges.m_pSolveCharge);
+  PutF32(out, *m_Charges.m_pSkipCharge);
+}
+
+void CMiniGameModel::CommitStateEnd(const MiniGameStateEnd& end) {
+  for (u32 id = 0; id < m_ButtonCount; ++id) m_ButtonFlags[id] = end.m_Flags[id];
+  *m_Charges.m_pSolveCharge = end.m_SolveCharge;
+  *m_Charges.m_pSkipCharge = end.m_SkipCharge;
+}
 
 bool CMiniGameModel::ModePairValid(const u8* flags, u32 active, bool allowed) {
   return flags[active] + flags[active + 1] == (allowed ? 1 : 0);
 }
 
-void CMiniGameModel::CommitButtonFlags(const u8* flags) {
-  for (u32 id = 0; id < m_ButtonCount; ++id) m_ButtonFlags[id] = flags[id];
+void CBoardModel::SetCellSize(f32 width, f32 height) {
+  m_Grid.m_CellWidth = width;
+  m_Grid.m_CellHeight = height;
 }
 
-bool CMiniGameModel::ReadStateTail(CFieldReader& in, f32* solve, f32* skip) const {
-  if (!in.F32(solve) || !in.F32(skip)) return false;
-  if (!IsFiniteNonNegative(*solve) || !IsFiniteNonNegative(*skip)) return in.Fail();
-  *solve = std::fmin(*solve, m_Charges.m_SolveChargeTicks);
-  *skip = std::fmin(*skip, m_Charges.m_SkipChargeTicks);
-  return true;
+void CBoardModel::SetBoardSize(u32 columns, u32 rows) {
+  m_Grid.m_Columns = columns;
+  m_Grid.m_Rows = rows;
 }
 
-void CMiniGameModel::WriteStateTail(CByteWriter* out) const {
-  PutF32(out, *m_Charges.m_pSolveCharge);
-  PutF32(out, *m_Charges.m_pSkipCharge);
+void CBoardModel::PressAt(f32 x, f32 y) {
+  m_LastX = x;
+  m_LastY = y;
 }
 
-void CMiniGameModel::CommitStateTail(f32 solve, f32 skip) {
-  *m_Charges.m_pSolveCharge = solve;
-  *m_Charges.m_pSkipCharge = skip;
+void CBoardModel::MoveTo(f32 x, f32 y, f32* dx, f32* dy) {
+  m_Grid.Clamp(&x, &y);
+  *dx = x - m_LastX;
+  *dy = y - m_LastY;
+  m_LastX = x;
+  m_LastY = y;
 }
 
 bool NextFieldsValid(i32 nextParam, i32 nextLevel, u32 paramCount) {

@@ -11,6 +11,7 @@
 #include "engine/3d/ByteWriter.h"
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
+#include "game/minigames/MiniGameGrid.h"
 #include "game/minigames/MiniGameRandom.h"
 
 class CFieldReader;
@@ -88,6 +89,14 @@ class CMiniGameEvents {
   u32 m_Dropped = 0;
 };
 
+// The end of every saved state: the game-button flags, then the two
+// countdowns.
+struct MiniGameStateEnd {
+  u8 m_Flags[kMaxGameButtons] = {};
+  f32 m_SolveCharge = 0;
+  f32 m_SkipCharge = 0;
+};
+
 // What the world tells the completion flow each frame.
 struct CompletionInputs {
   bool m_bWorldBusy = false;    // the level's last step or a tooltip is busy
@@ -154,22 +163,17 @@ class CMiniGameModel {
   void Emit(u32 kind, i32 value = 0, f32 x = 0, f32 y = 0);
   void EmitSound(u16 sound);
 
-  // The button flags of a saved state: values 0 or 1, the restart button
-  // shown, SOLVE and SKIP never both charged and charging. With
-  // solveMayHide, both SOLVE ids may be hidden.
-  bool ReadButtonFlags(CFieldReader& in, u8* flags, bool solveMayHide) const;
-  void WriteButtonFlags(CByteWriter* out) const;
-  // Checks that a pair of mode flags from a saved state shows exactly one
-  // flag when the mode is allowed and none otherwise.
-  static bool ModePairValid(const u8* flags, u32 active, bool allowed);
-  void CommitButtonFlags(const u8* flags);
-
-  // The tail of a saved state: the two countdowns. A countdown above its
+  // The end of a saved state. The button flags hold 0 or 1, the restart
+  // button shown, SOLVE and SKIP never both charged and charging (with
+  // solveMayHide, both SOLVE ids may be hidden). A countdown above its
   // period (the period was changed since) comes back at the period; a
   // negative or non-finite one is refused.
-  bool ReadStateTail(CFieldReader& in, f32* solve, f32* skip) const;
-  void WriteStateTail(CByteWriter* out) const;
-  void CommitStateTail(f32 solve, f32 skip);
+  bool ReadStateEnd(CFieldReader& in, MiniGameStateEnd* end, bool solveMayHide) const;
+  void WriteStateEnd(CByteWriter* out) const;
+  void CommitStateEnd(const MiniGameStateEnd& end);
+  // Whether a pair of mode flags from a saved state shows exactly one flag
+  // when the mode is allowed and none otherwise.
+  static bool ModePairValid(const u8* flags, u32 active, bool allowed);
 
   CMiniGameRandom* m_pRandom;  // not owned
   CMiniGameEvents m_Events;
@@ -181,6 +185,31 @@ class CMiniGameModel {
   u32 m_ButtonCount;
   bool m_bLevelOver = false;
   bool m_bCompletionRun = false;  // the flow has answered for this param
+};
+
+// A mini-game played on a grid of cells (MATCH3, SLIDING, JIGSAW): the
+// grid in board units and the pointer of the previous press or move.
+class CBoardModel : public CMiniGameModel {
+ public:
+  using CMiniGameModel::CMiniGameModel;
+
+  // The cell size found by the board building.
+  void SetCellSize(f32 width, f32 height);
+  const BoardGrid& Grid() const { return m_Grid; }
+
+  f32 m_LastX = 0;  // pointer of the previous press or move
+  f32 m_LastY = 0;
+
+ protected:
+  void SetBoardSize(u32 columns, u32 rows);
+  u32 Index(u32 x, u32 y) const { return x + y * m_Grid.m_Columns; }
+  // A press: the next move is measured from (x, y).
+  void PressAt(f32 x, f32 y);
+  // A move to (x, y), held inside the board: how far it went since the
+  // last press or move.
+  void MoveTo(f32 x, f32 y, f32* dx, f32* dy);
+
+  BoardGrid m_Grid;
 };
 
 // The next fields of a param: next param -1 or one of the level's params,

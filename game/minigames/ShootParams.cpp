@@ -112,12 +112,10 @@ Result ReadShootPart(CDataStream* stream, u32 paramCount, ShootLevelPart* out) {
   in.F32(&part.m_ProgressX);
   in.F32(&part.m_ProgressY);
   if (in.Ok() && Failed(ValidateShootTargets(part.m_Targets))) in.Fail();
-  in.Array(&part.m_Params, paramCount, [&](CFieldReader& r, ShootParams* p) {
-    return ReadParams(r, targets, p) && (Succeeded(ValidateShootParams(*p, part.m_Targets, paramCount)) || r.Fail());
-  });
-  if (!in.Ok()) return in.GetResult();
-  *out = std::move(part);
-  return eOK;
+  in.Params(
+      &part.m_Params, paramCount, [targets](CFieldReader& r, ShootParams* p) { return ReadParams(r, targets, p); },
+      [&](const ShootParams& p) { return ValidateShootParams(p, part.m_Targets, paramCount); });
+  return in.Finish(std::move(part), out);
 }
 
 void WriteShootPart(CByteWriter* out, const ShootLevelPart& part) {

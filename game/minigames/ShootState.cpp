@@ -37,8 +37,7 @@ Result CShootGallery::SaveState(CByteWriter* out) const {
   PutI32(out, m_Score);
   PutU8(out, m_bDone);
   WriteShootText(out, m_Params.m_FailText);
-  WriteButtonFlags(out);
-  WriteStateTail(out);
+  WriteStateEnd(out);
   return out->GetResult();
 }
 
@@ -54,10 +53,8 @@ Result CShootGallery::LoadState(CDataStream* stream) {
   in.I32(&score);
   in.U8(&done);
   ReadShootText(in, &failText);
-  u8 flags[kMaxGameButtons] = {};
-  ReadButtonFlags(in, flags, false);
-  f32 solve = 0, skip = 0;
-  ReadStateTail(in, &solve, &skip);
+  MiniGameStateEnd end;
+  ReadStateEnd(in, &end, false);
   if (!in.Ok()) return in.GetResult();
   if (score > m_Params.m_TargetScore || done > 1 || failText.m_Id < -1) return eFailed;
 
@@ -65,8 +62,7 @@ Result CShootGallery::LoadState(CDataStream* stream) {
   m_Score = score;
   m_bDone = done;
   m_Params.m_FailText = failText;
-  CommitButtonFlags(flags);
-  CommitStateTail(solve, skip);
+  CommitStateEnd(end);
   // Neither the spawn clock nor the score items in flight are saved.
   m_SpawnTicks = 30.0f;
   m_ScoreItems.clear();

@@ -5,21 +5,15 @@
 
 #include "engine/core/Allocate.h"
 
-CSlidingBoard::CSlidingBoard(CMiniGameRandom* random) : CMiniGameModel(random, kSlidingButtons) {}
+CSlidingBoard::CSlidingBoard(CMiniGameRandom* random) : CBoardModel(random, kSlidingButtons) {}
 
 Result CSlidingBoard::SetParams(const SlidingParams& params, u32 paramCount) {
   if (Failed(ValidateSlidingParams(params, paramCount))) return eFailed;
   m_Params = params;
-  m_Grid.m_Columns = params.m_BoardColumns;
-  m_Grid.m_Rows = params.m_BoardRows;
+  SetBoardSize(params.m_BoardColumns, params.m_BoardRows);
   m_Cells.clear();
   m_bHasParams = true;
   return eOK;
-}
-
-void CSlidingBoard::SetCellSize(f32 width, f32 height) {
-  m_Grid.m_CellWidth = width;
-  m_Grid.m_CellHeight = height;
 }
 
 void CSlidingBoard::StartParam() {
@@ -167,17 +161,14 @@ Result CSlidingBoard::PointerDown(f32 x, f32 y) {
     if (m_SlideMinX != 0 || m_SlideMaxX != 0) m_DragCellH = cell;
     if (m_SlideMinY != 0 || m_SlideMaxY != 0) m_DragCellV = cell;
   }
-  m_LastX = x;
-  m_LastY = y;
+  PressAt(x, y);
   return eFailed;
 }
 
 Result CSlidingBoard::PointerMove(f32 x, f32 y) {
   if (!m_bHasParams || IsBusy()) return eFailed;
-  m_Grid.Clamp(&x, &y);
-  const f32 dx = x - m_LastX, dy = y - m_LastY;
-  m_LastX = x;
-  m_LastY = y;
+  f32 dx = 0, dy = 0;
+  MoveTo(x, y, &dx, &dy);
   const i32 pressed = PressedCell();
   // A move of nothing chooses no axis.
   if (pressed == -1 || (dx == 0 && dy == 0)) return eFailed;

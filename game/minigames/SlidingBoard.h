@@ -16,14 +16,12 @@
 
 inline constexpr u32 kSlidingButtons = 6;
 
-class CSlidingBoard : public CMiniGameModel {
+class CSlidingBoard : public CBoardModel {
  public:
   explicit CSlidingBoard(CMiniGameRandom* random);
 
   Result SetParams(const SlidingParams& params, u32 paramCount);  // validated
   const SlidingParams& Params() const { return m_Params; }
-  void SetCellSize(f32 width, f32 height);
-  const BoardGrid& Grid() const { return m_Grid; }
 
   // The start of a param: the first layout, SOLVE unused, reset charges.
   void StartParam();
@@ -72,8 +70,6 @@ class CSlidingBoard : public CMiniGameModel {
   i32 m_DragCellV = -1;            // pressed cell when its piece can move down
   f32 m_DragX = 0;                 // offset of the dragged piece
   f32 m_DragY = 0;
-  f32 m_LastX = 0;                 // pointer of the previous press or move
-  f32 m_LastY = 0;
   f32 m_SlideMinX = 0, m_SlideMinY = 0;  // limits of the pressed piece
   f32 m_SlideMaxX = 0, m_SlideMaxY = 0;
 
@@ -85,6 +81,5 @@ class CSlidingBoard : public CMiniGameModel {
   void ClearDrag();
 
   SlidingParams m_Params;
-  BoardGrid m_Grid;
   bool m_bHasParams = false;
 };

@@ -161,12 +161,10 @@ Result ReadSlidingPart(CDataStream* stream, u32 paramCount, SlidingLevelPart* ou
   SlidingLevelPart part;
   in.U32(&part.m_PictureItem);
   in.U32(&part.m_BoardItem);
-  in.Array(&part.m_Params, paramCount, [paramCount](CFieldReader& r, SlidingParams* p) {
-    return ReadParams(r, p) && (Succeeded(ValidateSlidingParams(*p, paramCount)) || r.Fail());
+  in.Params(&part.m_Params, paramCount, ReadParams, [paramCount](const SlidingParams& p) {
+    return ValidateSlidingParams(p, paramCount);
   });
-  if (!in.Ok()) return in.GetResult();
-  *out = std::move(part);
-  return eOK;
+  return in.Finish(std::move(part), out);
 }
 
 void WriteSlidingPart(CByteWriter* out, const SlidingLevelPart& part) {

@@ -12,8 +12,7 @@ Result CSlidingBoard::SaveState(CByteWriter* out) const {
   // A param ended by SKIP is saved as not done, so it is played again;
   // the board itself stays done.
   PutU8(out, m_bDone && m_bSolved ? 1 : 0);
-  WriteButtonFlags(out);
-  WriteStateTail(out);
+  WriteStateEnd(out);
   return out->GetResult();
 }
 
@@ -25,14 +24,12 @@ Result CSlidingBoard::LoadState(CDataStream* stream) {
   u8 solveUsed = 0, done = 0;
   in.U8(&solveUsed);
   in.U8(&done);
-  u8 flags[kMaxGameButtons] = {};
-  ReadButtonFlags(in, flags, true);
-  f32 solve = 0, skip = 0;
-  ReadStateTail(in, &solve, &skip);
+  MiniGameStateEnd end;
+  ReadStateEnd(in, &end, true);
   if (!in.Ok()) return in.GetResult();
   if (solveUsed > 1 || done > 1) return eFailed;
   // SOLVE hides both of its buttons for the rest of the param.
-  if ((flags[eButtonSolve] + flags[eButtonSolveCharging] == 0) != (solveUsed == 1)) return eFailed;
+  if ((end.m_Flags[eButtonSolve] + end.m_Flags[eButtonSolveCharging] == 0) != (solveUsed == 1)) return eFailed;
   const std::vector<SlidingCell>& layout = solveUsed ? m_Params.m_SolveLayout : m_Params.m_StartLayout;
   if (!SlidingCellsValid(m_Params, cells) || !SlidingPiecesMatch(m_Params, layout, cells)) return eFailed;
   // The solved flag is not in the state: a board saved while its key
@@ -46,8 +43,7 @@ Result CSlidingBoard::LoadState(CDataStream* stream) {
   m_bSolved = solved ? 1 : 0;
   m_bDone = done;
   m_Phase = 0;
-  CommitButtonFlags(flags);
-  CommitStateTail(solve, skip);
+  CommitStateEnd(end);
   ClearDrag();
   return eOK;
 }

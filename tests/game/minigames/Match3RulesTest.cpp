@@ -197,6 +197,10 @@ TEST(Match3Params, RefusedWhenThePartCouldNotBePlayed) {
       {"no line fits", [](Match3Params& p) { p.m_BoardColumns = p.m_BoardRows = 2; }},
       {"empty board", [](Match3Params& p) { p.m_BoardRows = 0; }},
       {"score never grows", [](Match3Params& p) { p.m_PointsPerGem = 0; }},
+      {"score shrinks", [](Match3Params& p) {
+         p.m_TargetScore = 0;
+         p.m_PointsPerGem = -5;
+       }},
       {"negative target", [](Match3Params& p) { p.m_TargetScore = -1; }},
       {"flight of no number", [](Match3Params& p) { p.m_ScoreFlightTime = std::nanf(""); }},
       {"next param past the level", [](Match3Params& p) { p.m_NextParam = 1; }},

@@ -148,15 +148,13 @@ Result CJigsawBoard::PointerMove(f32 x, f32 y) {
 }
 
 bool CJigsawBoard::LineShift() {
-  const f32 width = m_Grid.m_CellWidth, height = m_Grid.m_CellHeight;
-  if (m_PressColumn != -1 && std::fabs(m_DragY) > height / 2) {
-    const i32 n = static_cast<i32>(CellsOfOffset(m_DragY, height));
-    RotateColumn(static_cast<u32>(m_PressColumn), m_DragY < 0 ? -n : n);
+  const i32 down = CellsOfDrag(m_DragY, m_Grid.m_CellHeight), across = CellsOfDrag(m_DragX, m_Grid.m_CellWidth);
+  if (m_PressColumn != -1 && down != 0) {
+    RotateColumn(static_cast<u32>(m_PressColumn), down);
     return true;
   }
-  if (m_PressRow != -1 && std::fabs(m_DragX) > width / 2) {
-    const i32 n = static_cast<i32>(CellsOfOffset(m_DragX, width));
-    RotateRow(static_cast<u32>(m_PressRow), m_DragX < 0 ? -n : n);
+  if (m_PressRow != -1 && across != 0) {
+    RotateRow(static_cast<u32>(m_PressRow), across);
     return true;
   }
   return false;

@@ -113,19 +113,18 @@ Result CMatch3Board::PointerUp() {
     return eFailed;
   }
   const bool pressed = m_PressColumn != -1 || m_PressRow != -1;
-  const f32 height = m_Grid.m_CellHeight, width = m_Grid.m_CellWidth;
+  const i32 down = CellsOfDrag(m_DragY, m_Grid.m_CellHeight), across = CellsOfDrag(m_DragX, m_Grid.m_CellWidth);
+  // A line moved up (or left) by n reads n cells further on: k = n.
   i32 column = -1, row = -1, k = 0;
   f32 offset = 0;
-  if (m_PressColumn != -1 && std::fabs(m_DragY) > height / 2) {
+  if (m_PressColumn != -1 && down != 0) {
     column = m_PressColumn;
     offset = m_DragY;
-    const i32 n = static_cast<i32>(CellsOfOffset(offset, height));
-    k = offset < 0 ? n : -n;  // upward: the line reads n cells further on
-  } else if (m_PressRow != -1 && std::fabs(m_DragY) <= height / 2 && std::fabs(m_DragX) > width / 2) {
+    k = -down;
+  } else if (m_PressRow != -1 && down == 0 && across != 0) {
     row = m_PressRow;
     offset = m_DragX;
-    const i32 n = static_cast<i32>(CellsOfOffset(offset, width));
-    k = offset < 0 ? n : -n;
+    k = -across;
   }
   if (column != -1 || row != -1) {
     if (ShiftMakesRun(column, row, k)) {

@@ -27,12 +27,13 @@ i32 WrapIndex(i64 value, i32 length) {
   return static_cast<i32>(m < 0 ? m + length : m);
 }
 
-u32 CellsOfOffset(f32 offset, f32 cellSize) {
+i32 CellsOfDrag(f32 offset, f32 cellSize) {
   if (!(cellSize > 0)) return 0;
   const f64 cells = std::fabs(f64{offset}) / cellSize;
   if (!(cells > 0.5) || !std::isfinite(cells)) return 0;
   // No line is longer than 65535 cells.
-  return static_cast<u32>(std::ceil(std::fmin(cells, 65536.0) - 0.5));
+  const i32 n = static_cast<i32>(std::ceil(std::fmin(cells, 65536.0) - 0.5));
+  return offset < 0 ? -n : n;
 }
 
 f32 StageStep(f32 amount, f32 duration) { return duration > 0 ? amount / duration : 2.0f; }

@@ -30,10 +30,11 @@ struct BoardGrid {
 // value mod length, always in [0, length); 0 for a length of 0.
 i32 WrapIndex(i64 value, i32 length);
 
-// The whole cells a drag offset stands for along a cell size: 0 up to half
-// a cell, then the nearest whole number with exact halves rounded down
-// (1 above 0.5 up to 1.5 cells, 2 above 1.5 up to 2.5, ...).
-u32 CellsOfOffset(f32 offset, f32 cellSize);
+// The whole cells a drag offset stands for along a cell size, with the
+// offset's sign: 0 up to half a cell, then the nearest whole number with
+// exact halves rounded down (1 above 0.5 up to 1.5 cells, 2 above 1.5 up
+// to 2.5, ...).
+i32 CellsOfDrag(f32 offset, f32 cellSize);
 
 // The part of a timed stage that amount covers: amount / duration, or for
 // a stage without duration more than a whole stage, so it ends at once

@@ -190,15 +190,9 @@ Result CSlidingBoard::PointerUp() {
     ClearDrag();
     return eFailed;
   }
-  const f32 width = m_Grid.m_CellWidth, height = m_Grid.m_CellHeight;
-  i32 dx = 0, dy = 0;
-  if (std::fabs(m_DragY) > height / 2) {
-    const i32 n = static_cast<i32>(CellsOfOffset(m_DragY, height));
-    dy = m_DragY < 0 ? -n : n;
-  } else if (std::fabs(m_DragX) > width / 2) {
-    const i32 n = static_cast<i32>(CellsOfOffset(m_DragX, width));
-    dx = m_DragX < 0 ? -n : n;
-  }
+  // The drag down is tested first; across only when it moves no cell.
+  const i32 dy = CellsOfDrag(m_DragY, m_Grid.m_CellHeight);
+  const i32 dx = dy != 0 ? 0 : CellsOfDrag(m_DragX, m_Grid.m_CellWidth);
   const bool moved = (dx != 0 || dy != 0) && MovePiece(static_cast<u32>(pressed), dx, dy);
   EmitSound(m_Params.m_MoveSound);
   if (moved) {

@@ -115,9 +115,9 @@ TEST(BoardGrid, CellsDragsAndWraps) {
 
   const struct {
     f32 offset;
-    u32 cells;
-  } drags[] = {{0, 0}, {5, 0}, {-5, 0}, {5.01f, 1}, {15, 1}, {-15, 1}, {15.1f, 2}, {25, 2}, {25.5f, 3}};
-  for (const auto& d : drags) EXPECT_EQ(CellsOfOffset(d.offset, 10), d.cells) << d.offset;
+    i32 cells;
+  } drags[] = {{0, 0}, {5, 0}, {-5, 0}, {5.01f, 1}, {15, 1}, {-15, -1}, {15.1f, 2}, {-25, -2}, {25.5f, 3}};
+  for (const auto& d : drags) EXPECT_EQ(CellsOfDrag(d.offset, 10), d.cells) << d.offset;
 
   EXPECT_EQ(WrapIndex(-1, 5), 4);
   EXPECT_EQ(WrapIndex(-11, 5), 4);

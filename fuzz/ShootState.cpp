@@ -1,5 +1,5 @@
 // The SHOOT part of a level file and the saved state of its gallery.
-#include "fuzz/minigame_fuzz.h"
+#include "fuzz/MiniGameFuzz.h"
 #include "game/minigames/ShootGallery.h"
 
 using namespace minigame_fuzz;

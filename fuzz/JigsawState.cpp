@@ -1,5 +1,5 @@
 // The JIGSAW part of a level file and the saved state of its board.
-#include "fuzz/minigame_fuzz.h"
+#include "fuzz/MiniGameFuzz.h"
 #include "game/minigames/JigsawBoard.h"
 
 using namespace minigame_fuzz;

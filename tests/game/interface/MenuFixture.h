@@ -26,6 +26,7 @@
 #include "engine/services/MusicManager.h"
 #include "engine/services/SoundsManager.h"
 #include "engine/services/StringsManager.h"
+#include "game/interface/IconGrid.h"
 #include "game/interface/MenuDialog.h"
 #include "game/interface/MenuHost.h"
 #include "game/interface/PopupTextHost.h"
@@ -67,9 +68,12 @@ class CMenuWorld : public CTestWorld, public CMenuHost, public CPopupTextHost {
     m_Texts[eMenuDataPrefix] = u"_raw.full.Win32/";
   }
 
-  // The world's frame draws the menu dialog.
+  // The world's frame draws the page when one is shown, else the menu dialog.
   void Render() override {
-    if (m_pMenu) {
+    if (m_pPage) {
+      m_PageResult = m_pPage->Update();
+      m_pPage->Render();
+    } else if (m_pMenu) {
       m_pMenu->Update();
       m_pMenu->Render();
     }
@@ -186,6 +190,8 @@ class CMenuWorld : public CTestWorld, public CMenuHost, public CPopupTextHost {
   Result m_SwitchResult = eOK;
   CMenuDialog* m_pMenu = nullptr;
   CWebScoring* m_pWeb = nullptr;
+  CIconGrid* m_pPage = nullptr;
+  i32 m_PageResult = 0;  // what the page's last Update gave back
   std::vector<ui_test::DrawnText> m_Drawn;
   std::vector<std::string> m_Calls;
 };

@@ -33,3 +33,9 @@ Result WriteSampleInterfaceB(SampleContext& ctx);  // hints, stars and effects
 Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos
 Result WriteSampleInterfaceA(SampleContext& ctx);  // toolbar, menubar and layered menus
 Result WriteSampleServices(SampleContext& ctx);  // string files, sound list, sounds and music
+Result WriteSampleMenus(SampleContext& ctx);  // the menu dialog's file and pictures, the pages, credits, legal texts
+
+// The menu item texts of language (0 to 11) that its string file holds
+// after its own four entries, ending with the languages' names; the menu
+// dialog's file indexes them.
+std::vector<std::u16string> SampleMenuTexts(u32 language, const std::vector<std::u16string>& languageNames);

@@ -80,7 +80,7 @@ class CMenuWorld : public CTestWorld, public CMenuHost, public CPopupTextHost {
   }
 
   // --- CMenuHost ---
-  TextDrawFunction GetTextDrawFunction() override { return RecordText; }
+  TextDrawFunction GetTextDrawFunction() override { return m_pfText; }
   void* GetTextUserData() override { return this; }
   bool GetFlag(EMenuFlag flag) override { return m_Flags[flag]; }
   void SetFlag(EMenuFlag flag, bool value) override { m_Flags[flag] = value; }
@@ -188,6 +188,7 @@ class CMenuWorld : public CTestWorld, public CMenuHost, public CPopupTextHost {
   std::vector<u32> m_LevelKinds;
   std::unique_ptr<CParam> m_pMoreGames;
   Result m_SwitchResult = eOK;
+  TextDrawFunction m_pfText = RecordText;  // the world's text routine
   CMenuDialog* m_pMenu = nullptr;
   CWebScoring* m_pWeb = nullptr;
   CIconGrid* m_pPage = nullptr;

@@ -227,7 +227,9 @@ TEST_F(MenuPagesTest, BonusIndexListRefusesNumbersThatAreNoMiniGameLevel) {
     SCOPED_TRACE(ui_test::U8(c.list));
     i32 order[3] = {1, 2, 4};
     EXPECT_EQ(page.ReadParam_ItemIndex(c.list, order, 3), c.result);
-    if (Succeeded(c.result)) EXPECT_EQ(std::vector<i32>(order, order + 3), c.order);
+    if (Succeeded(c.result)) {
+      EXPECT_EQ(std::vector<i32>(order, order + 3), c.order);
+    }
   }
   // The built-in list names levels this construction does not have.
   EXPECT_EQ(page.Load(0), eFailed);

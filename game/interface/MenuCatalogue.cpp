@@ -62,6 +62,12 @@ class ItemList {
     m_pItems[m_Count] = Template(id);
     return &m_pItems[m_Count++];
   }
+  // A question and its two answers.
+  void AddQuestion(i32 question, i32 yes, i32 no) {
+    Add(question);
+    Add(yes);
+    Add(no);
+  }
   u32 Count() const { return m_Count; }
 
  private:
@@ -137,9 +143,7 @@ const DialogItem* CMenuDialog::BuildItems(u32* count) {
       break;
     }
     case 3:
-      list.Add(48);
-      list.Add(58);
-      list.Add(59);
+      list.AddQuestion(48, 58, 59);
       break;
     case 4:
     case 5:
@@ -170,9 +174,7 @@ const DialogItem* CMenuDialog::BuildItems(u32* count) {
     case 9:
     case 10:
     case 11:
-      list.Add(49 + (d - 7));
-      list.Add(58);
-      list.Add(59);
+      list.AddQuestion(49 + (d - 7), 58, 59);
       break;
     case 12:
       list.Add(46);
@@ -186,14 +188,10 @@ const DialogItem* CMenuDialog::BuildItems(u32* count) {
       break;
     case 17:
     case 18:
-      list.Add(54 + (d - 17));
-      list.Add(60);
-      list.Add(61);
+      list.AddQuestion(54 + (d - 17), 60, 61);
       break;
     case 19:
-      list.Add(56);
-      list.Add(58);
-      list.Add(59);
+      list.AddQuestion(56, 58, 59);
       break;
     case 20: {
       DialogItem* account = list.Add(kItemAccount);

@@ -62,23 +62,19 @@ void CMenuDialog::SetProfileName(const char16_t* text) {
   Open(2);
 }
 
-// The login and the password are stored as typed, in plain characters.
-void CMenuDialog::SetLogin(const char16_t* text) {
-  if (!text || !*text) return;
-  char16_t login[kEntryUnits];
-  WStrCopy(login, text);
-  if (IsCharsetFont()) ServiceUnmap(m_pSharedInfos, login);
-  m_pHost->SetText(eMenuLogin, login);
-  Open(15);
-}
+// The login and the password are stored as typed, in plain characters;
+// an empty text is not committed.
+void CMenuDialog::SetLogin(const char16_t* text) { StoreEntry(text, eMenuLogin, 15); }
 
-void CMenuDialog::SetPassword(const char16_t* text) {
+void CMenuDialog::SetPassword(const char16_t* text) { StoreEntry(text, eMenuPassword, 16); }
+
+void CMenuDialog::StoreEntry(const char16_t* text, EMenuText field, i32 nextDialog) {
   if (!text || !*text) return;
-  char16_t password[kEntryUnits];
-  WStrCopy(password, text);
-  if (IsCharsetFont()) ServiceUnmap(m_pSharedInfos, password);
-  m_pHost->SetText(eMenuPassword, password);
-  Open(16);
+  char16_t plain[kEntryUnits];
+  WStrCopy(plain, text);
+  if (IsCharsetFont()) ServiceUnmap(m_pSharedInfos, plain);
+  m_pHost->SetText(field, plain);
+  Open(nextDialog);
 }
 
 // Exactly one at sign, a full stop and five characters at least.

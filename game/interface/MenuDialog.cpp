@@ -23,6 +23,7 @@
 #include "engine/services/StringsManager.h"
 #include "game/interface/DialogPrivate.h"
 #include "game/interface/MenuPrivate.h"
+#include "game/interface/NineSliceKeys.h"
 #include "game/interface/SizeFromFileName.h"
 #include "game/interface/UiHostB.h"
 #include "game/interface/UiMeshB.h"
@@ -33,11 +34,7 @@ using namespace menu_detail;
 
 namespace {
 
-constexpr u32 kFrameTextures = 9;
-constexpr const char16_t* kFrameKeys[kFrameTextures] = {
-    u"DLG_UPPER_LEFT_TEXTURE_FILE_NAME", u"DLG_UPPER_TEXTURE_FILE_NAME",  u"DLG_UPPER_RIGHT_TEXTURE_FILE_NAME",
-    u"DLG_LEFT_TEXTURE_FILE_NAME",       u"DLG_BODY_TEXTURE_FILE_NAME",   u"DLG_RIGHT_TEXTURE_FILE_NAME",
-    u"DLG_LOWER_LEFT_TEXTURE_FILE_NAME", u"DLG_LOWER_TEXTURE_FILE_NAME",  u"DLG_LOWER_RIGHT_TEXTURE_FILE_NAME"};
+constexpr u32 kFrameTextures = kNineSliceKeyCount;
 constexpr const char16_t* kFrameDefaults[kFrameTextures] = {
     u"dlg_up_left.png",     u"dlg_up.png",     u"dlg_up_right.png",     u"dlg_left.png",        u"dlg_body.png",
     u"dlg_right.png",       u"dlg_bottom_left.png", u"dlg_bottom.png", u"dlg_bottom_right.png"};
@@ -141,7 +138,7 @@ Result CMenuDialog::LoadFrames() {
   C3DTexture* textures[kFrameTextures] = {};
   bool loaded = true;
   for (u32 i = 0; i < kFrameTextures; ++i) {
-    textures[i] = AutoLoadTextureFromParamEx(source, kTextureFlags, kSamplerFlags, kMenuDialogSection, kFrameKeys[i],
+    textures[i] = AutoLoadTextureFromParamEx(source, kTextureFlags, kSamplerFlags, kMenuDialogSection, kNineSliceKeys[i],
                                              kFrameDefaults[i], &MainParamOf(s), s);
     loaded = loaded && textures[i];
   }

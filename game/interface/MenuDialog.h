@@ -144,6 +144,8 @@ class CMenuDialog : public CDialogBase {
   bool DispatchClick(u32 id);
   void OnSliders(C3DContainer* pressed);
   void CommitEntry();
+  // Stores a committed entry (mapped back to plain characters) and opens the next dialog.
+  void StoreEntry(const char16_t* text, EMenuText field, i32 nextDialog);
   void StepWebScoring();
   // The entry line's length and characters of the current dialog; false
   // when it has none.

@@ -118,15 +118,21 @@ Result CWebScoring::Send(ERequestKind kind, const char16_t* url) {
   return eOK;
 }
 
+void CWebScoring::StartRequest(CRequestText* text, const char16_t* action) {
+  text->AppendAddress(m_pHost->GetText(eMenuServerUrl));
+  text->Append(u"?action=");
+  text->Append(action);
+  text->Append(u"&login=");
+  text->AppendValue(m_pHost->GetText(eMenuLogin));
+  text->Append(u"&password=");
+  text->AppendValue(m_pHost->GetText(eMenuPassword));
+}
+
 Result CWebScoring::SendSetUser() {
   m_RequestKind = eRequestSetUser;
   char16_t url[kSetUserUnits];
   CRequestText text(url, kSetUserUnits);
-  text.AppendAddress(m_pHost->GetText(eMenuServerUrl));
-  text.Append(u"?action=set_user&login=");
-  text.AppendValue(m_pHost->GetText(eMenuLogin));
-  text.Append(u"&password=");
-  text.AppendValue(m_pHost->GetText(eMenuPassword));
+  StartRequest(&text, u"set_user");
   text.Append(u"&email=");
   text.AppendValue(m_pHost->GetText(eMenuEmail));
   Result r = eFailed;
@@ -203,11 +209,7 @@ Result CWebScoring::BuildSetScoreUrl(i32 slot, i32 mode, char16_t* buffer, u32 c
   if (!IsRecordToSend(mode, slot) || !m_pHost->GetRecord(mode, slot, &record)) return eFailed;
   const CManagedWorld* world = ManagedWorldOf(m_pSharedInfos);
   CRequestText text(buffer, capacity);
-  text.AppendAddress(m_pHost->GetText(eMenuServerUrl));
-  text.Append(u"?action=set_score&login=");
-  text.AppendValue(m_pHost->GetText(eMenuLogin));
-  text.Append(u"&password=");
-  text.AppendValue(m_pHost->GetText(eMenuPassword));
+  StartRequest(&text, u"set_score");
   text.Append(u"&plateforme=");
   text.AppendValue(PlatformKeyOf(m_pSharedInfos));
   text.Append(u"&jeu=");

@@ -89,6 +89,8 @@ class CWebScoring : public CComponentBase {
   // plain http is allowed.
   Result Send(ERequestKind kind, const char16_t* url);
   void FreePending();
+  // The server address, the action and the account of every request.
+  void StartRequest(CRequestText* text, const char16_t* action);
 
   CMenuHost* m_pHost;                      // the game world; not owned
   CNetworkClientHTTP* m_pClient = nullptr; // the network engine's; null before Load

@@ -24,6 +24,9 @@ struct SampleContext {
 // Writes a 32-bit picture (top row first, RGBA bytes: the order the PNG
 // writer takes) as PNG and stores it in the archive under name.
 Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels);
+// The application name every construction header carries (APP_NAME of
+// the built-in main text).
+std::string SampleAppName();
 // Stores bytes in the archive under name.
 Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes);
 

@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Param.h"
-#include "engine/core/ParamTexts.h"
 #include "engine/core/RawHeader.h"
-#include "engine/core/Utility.h"
 #include "tools/ByteAppend.h"
 #include "tools/RawTextWriter.h"
 #include "tools/sample/SampleContext.h"
@@ -123,19 +120,10 @@ std::vector<i32> StringIndices() {
   return indices;
 }
 
-std::string AppName() {
-  const CParamStatic text(BuiltinMainText, BuiltinMainTextSize);
-  char16_t name[32];
-  text.ReadString(u"PATH", u"APP_NAME", u"", name, 32);
-  char narrow[32];
-  WideToNarrow(name, narrow);
-  return narrow;
-}
-
 // "_raw.full.Win32/_menu_dialog.raw": the construction header, the frame
 // border, the click sound (the sound list's first entry) and the indices.
 Result WriteDialogFile(SampleContext& ctx) {
-  const std::string app = AppName();
+  const std::string app = SampleAppName();
   std::string file;
   AppendLe16(&file, kRawFileVersion);
   AppendLe32(&file, static_cast<u32>(app.size()));

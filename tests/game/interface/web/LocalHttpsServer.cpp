@@ -1,7 +1,5 @@
 #include "tests/game/interface/web/LocalHttpsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -15,22 +13,6 @@ namespace {
 
 constexpr auto kLifetime = std::chrono::seconds(30);
 constexpr size_t kMaxHead = 16384;
-
-int ListenOnLoopback(uint16_t& port) {
-  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(s, 8) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    close(s);
-    return -1;
-  }
-  port = ntohs(address.sin_port);
-  return s;
-}
 
 }  // namespace
 
@@ -51,7 +33,7 @@ LocalHttpsServer::LocalHttpsServer(const std::string& certificate, const std::st
     SSL_CTX_free(m_ctx);
     m_ctx = nullptr;
   }
-  if (m_ctx) m_listener = ListenOnLoopback(m_port);
+  if (m_ctx) m_listener = LocalHttpServer::ListenOnLoopback(m_port);
   if (Ready()) m_thread = std::thread([this] { Run(); });
 }
 

@@ -14,28 +14,15 @@
 #include "engine/core/Math3D.h"
 #include "engine/core/Param.h"
 #include "engine/core/SharedInfos.h"
-#include "engine/frame/ManagedWorld.h"
 #include "engine/network/NetworkEngine.h"
 #include "engine/services/Languages.h"
 #include "engine/services/StringsManager.h"
 #include "game/interface/MenuDialog.h"
 #include "game/interface/MenuHost.h"
 #include "game/interface/WebScoring.h"
+#include "tests/fixtures/TestWorld.h"
 
 namespace menu_fuzz {
-
-class FuzzWorld : public CManagedWorld {
- public:
-  Result OnStartup(i32) override { return eOK; }
-  Result LoadOptions(const char16_t*) override { return eFailed; }
-  Result SaveOptions() override { return eOK; }
-  void OnTouchBegin(f32, f32, i32) override {}
-  void OnTouchMove(f32, f32, i32) override {}
-  void OnTouchCancel() override {}
-  void OnTouchEnd(f32, f32, i32) override {}
-  void OnPinch() override {}
-  void OnZoom(f32) override {}
-};
 
 // An HTTP client that hands every request the harness's reply.
 class FuzzClient : public CNetworkClientHTTP {
@@ -133,7 +120,7 @@ class FuzzHost : public CMenuHost {
 };
 
 struct Env {
-  FuzzWorld world;
+  CTestWorld world;
   SharedInfos* shared = world.m_pSharedInfos;
   C3DMath math;
   C3DEngineNull engine{shared};

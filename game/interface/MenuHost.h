@@ -114,7 +114,9 @@ class CMenuHost {
   virtual void QuitToMenu() = 0;
   virtual void ResumePlay() = 0;
   virtual void OpenHelp(i32 tutorial) = 0;
-  // An address to confirm and open; an empty text forgets the kept one.
+  // An address to confirm and open (the menus hand on http and https
+  // addresses only); an empty text forgets the kept one. The menus never
+  // pass null, which the world keeps for "open the kept address".
   virtual void RequestOpenUrl(const char16_t* url) = 0;
   virtual void OpenUrlAndQuit() = 0;
   virtual void RequestLanguage(i32 language) = 0;

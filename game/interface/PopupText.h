@@ -80,6 +80,7 @@ class CPopupText : public CComponentBase {
   void RenderText();
 
   EPopupState GetState() const { return m_State; }
+  bool IsOnFirstPage() const { return m_PreviousPageStart <= 0; }
   f32 GetProgress() const { return m_Progress; }
   i32 GetAnchor() const { return m_Anchor; }
   i32 GetPreviousAnchor() const { return m_PreviousAnchor; }

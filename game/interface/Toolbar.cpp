@@ -15,6 +15,7 @@
 #include "game/interface/ToolbarHost.h"
 #include "game/interface/ToolbarPrivate.h"
 #include "game/interface/InertiaPosition.h"
+#include "game/interface/NineSliceKeys.h"
 
 using namespace toolbar_detail;
 
@@ -63,11 +64,7 @@ ColorARGB ReadColor(const CParam* param, const char16_t* section, const char16_t
 
 namespace {
 
-constexpr u32 kFrameTextures = 9;
-constexpr const char16_t* kFrameKeys[kFrameTextures] = {
-    u"DLG_UPPER_LEFT_TEXTURE_FILE_NAME", u"DLG_UPPER_TEXTURE_FILE_NAME",      u"DLG_UPPER_RIGHT_TEXTURE_FILE_NAME",
-    u"DLG_LEFT_TEXTURE_FILE_NAME",       u"DLG_BODY_TEXTURE_FILE_NAME",       u"DLG_RIGHT_TEXTURE_FILE_NAME",
-    u"DLG_LOWER_LEFT_TEXTURE_FILE_NAME", u"DLG_LOWER_TEXTURE_FILE_NAME",      u"DLG_LOWER_RIGHT_TEXTURE_FILE_NAME"};
+constexpr u32 kFrameTextures = kNineSliceKeyCount;
 constexpr const char16_t* kFrameDefaults[kFrameTextures] = {
     u"toolbar_up_left.png",     u"toolbar_up.png",     u"toolbar_up_right.png",
     u"toolbar_left.png",        u"toolbar_body.png",   u"toolbar_right.png",
@@ -111,7 +108,7 @@ Result CToolbar::LoadBand() {
   bool loaded = true;
   for (u32 i = 0; i < kFrameTextures; ++i) {
     textures[i] = AutoLoadTextureFromParamEx(m_pHost->GetTextureSource() & 0xF, kTextureFlags, kSamplerFlags,
-                                             kToolbarSection, kFrameKeys[i], kFrameDefaults[i],
+                                             kToolbarSection, kNineSliceKeys[i], kFrameDefaults[i],
                                              m_pSharedInfos->m_pMainParam, m_pSharedInfos);
     loaded = loaded && textures[i];
   }

@@ -2,11 +2,16 @@
 
 #include "engine/core/SharedInfos.h"
 #include "engine/frame/ManagedWorld.h"
+#include "engine/services/Brightness.h"
+#include "engine/services/MusicManager.h"
+#include "engine/services/ServiceAccess.h"
 #include "engine/services/Screenshot.h"
 #include "engine/services/SoundsManager.h"
 #include "engine/services/StringsManager.h"
 
 namespace {
+
+constexpr i32 kWhereExternalFirst = 2;  // files of the strings folder: only the external archive when one is open
 
 // The managed world that owns the shared block; null for any other world.
 CManagedWorld* WorldOf(SharedInfos* shared) {
@@ -75,3 +80,53 @@ Result ServiceAddSound(SharedInfos* shared, i32 index, bool loop) {
   if (!sounds || SoundNumber(index) == kNoSound) return eFailed;
   return sounds->AddSound(SoundNumber(index), loop);
 }
+
+f32 ServiceScreenshotAlpha(SharedInfos* shared) {
+  CManagedWorld* world = WorldOf(shared);
+  return world && world->m_pScreenshot ? world->m_pScreenshot->m_Alpha : 0.0f;
+}
+
+f32 ServiceGetSoundVolume(SharedInfos* shared) {
+  CSoundsManager* sounds = Sounds(shared);
+  return sounds ? sounds->m_Volume : -1.0f;
+}
+
+f32 ServiceGetMusicVolume(SharedInfos* shared) {
+  CManagedWorld* world = WorldOf(shared);
+  return world && world->m_pMusicManager ? world->m_pMusicManager->m_Volume : -1.0f;
+}
+
+i32 ServiceGetBrightness(SharedInfos* shared) {
+  CManagedWorld* world = WorldOf(shared);
+  return world && world->m_pBrightnessManager ? world->m_pBrightnessManager->m_Level : -1;
+}
+
+Result ServiceSetBrightness(SharedInfos* shared, u16 level) {
+  CManagedWorld* world = WorldOf(shared);
+  return world && world->m_pBrightnessManager ? world->m_pBrightnessManager->SetBrightness(level) : eFailed;
+}
+
+i32 ServiceGetLanguage(SharedInfos* shared) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->m_Language : -1;
+}
+
+bool ServiceIsLanguageAvailable(SharedInfos* shared, i32 language) {
+  CStringsManager* strings = Strings(shared);
+  return strings && language >= 0 && language < kLanguageCount && strings->m_Available[language];
+}
+
+u32 ServiceGetLanguageCount(SharedInfos* shared) {
+  CStringsManager* strings = Strings(shared);
+  return strings ? strings->m_AvailableCount : 0;
+}
+
+CDataStream* ServiceOpenStringsFile(SharedInfos* shared, const char16_t* file, char16_t* name, u32 capacity) {
+  CStringsManager* strings = Strings(shared);
+  if (!strings || !name || capacity == 0) return nullptr;
+  name[0] = 0;
+  if (!FormResourceName(shared, strings->m_Files, u"strings/", file, name, capacity)) return nullptr;
+  return OpenResource(strings->m_Files, name, kWhereExternalFirst);
+}
+
+void ServiceCloseStream(CDataStream* stream) { CloseResource(stream); }

@@ -77,6 +77,8 @@ std::atomic<uint32_t> g_connectMs{kInetConnectTimeoutMs};
 std::atomic<uint32_t> g_totalMs{kInetTotalTimeoutMs};
 thread_local DWORD g_lastError = 0;
 std::mutex g_handlesLock;
+std::mutex g_caLock;
+std::string g_caFile;  // empty: the system's store
 InetHandle* g_handles = nullptr;
 
 bool Fail(DWORD error) {
@@ -191,6 +193,13 @@ bool Configure(InetHandle& r, const InetHandle& session, const std::string& url)
   ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalMs)) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+  {
+    std::lock_guard<std::mutex> lock(g_caLock);
+    if (!g_caFile.empty()) {
+      ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, g_caFile.c_str()) == CURLE_OK;
+      ok = ok && curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
+    }
+  }
   // The address may carry a password: nothing about the exchange is printed.
   ok = ok && curl_easy_setopt(e, CURLOPT_VERBOSE, 0L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
@@ -215,6 +224,11 @@ void InetSetTimeouts(uint32_t connectMs, uint32_t totalMs) {
 }
 
 DWORD InetGetLastError() { return g_lastError; }
+
+void InetSetCaFile(const char* pemPath) {
+  std::lock_guard<std::mutex> lock(g_caLock);
+  g_caFile = pemPath ? pemPath : "";
+}
 
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags) {
   if (flags != 0) return FailNull(ERROR_INVALID_PARAMETER);

@@ -44,6 +44,11 @@ inline constexpr uint32_t kInetConnectTimeoutMs = 10000;
 inline constexpr uint32_t kInetTotalTimeoutMs = 30000;
 void InetSetTimeouts(uint32_t connectMs, uint32_t totalMs);
 
+// The certificate authorities that requests opened afterwards trust: the
+// certificates of that PEM file alone, or the system's store when null or
+// empty (the start value). For tests that run an https server of their own.
+void InetSetCaFile(const char* pemPath);
+
 // agent becomes the User-Agent of every request (none when null or empty);
 // flags must be 0. Null on failure.
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags);

@@ -1,6 +1,9 @@
 #include "tools/sample/SampleContext.h"
 
 #include "engine/3d/TextureRaw.h"
+#include "engine/core/Param.h"
+#include "engine/core/ParamTexts.h"
+#include "engine/core/Utility.h"
 #include "platform/os/Utf.h"
 #include "tools/PackWriter.h"
 
@@ -20,4 +23,13 @@ Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 hei
 
 Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes) {
   return ctx.m_pPack->Add(name, bytes.data(), static_cast<u32>(bytes.size()));
+}
+
+std::string SampleAppName() {
+  const CParamStatic text(BuiltinMainText, BuiltinMainTextSize);
+  char16_t name[32];
+  text.ReadString(u"PATH", u"APP_NAME", u"", name, 32);
+  char narrow[32];
+  WideToNarrow(name, narrow);
+  return narrow;
 }

@@ -24,6 +24,9 @@ struct SampleContext {
 // Writes a 32-bit picture (top row first, RGBA bytes: the order the PNG
 // writer takes) as PNG and stores it in the archive under name.
 Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels);
+// The application name every construction header carries (APP_NAME of
+// the built-in main text).
+std::string SampleAppName();
 // Stores bytes in the archive under name.
 Result AddSampleBytes(SampleContext& ctx, const char* name, const std::string& bytes);
 
@@ -33,3 +36,9 @@ Result WriteSampleInterfaceB(SampleContext& ctx);  // hints, stars and effects
 Result WriteSampleInterfaceC(SampleContext& ctx);  // particles, background layers, loading icons, logos
 Result WriteSampleInterfaceA(SampleContext& ctx);  // toolbar, menubar and layered menus
 Result WriteSampleServices(SampleContext& ctx);  // string files, sound list, sounds and music
+Result WriteSampleMenus(SampleContext& ctx);  // the menu dialog's file and pictures, the pages, credits, legal texts
+
+// The menu item texts of language (0 to 11) that its string file holds
+// after its own four entries, ending with the languages' names; the menu
+// dialog's file indexes them.
+std::vector<std::u16string> SampleMenuTexts(u32 language, const std::vector<std::u16string>& languageNames);

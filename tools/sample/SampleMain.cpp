@@ -19,6 +19,7 @@ Result (*const kWriters[])(SampleContext&) = {
     WriteSampleInterfaceC,
     WriteSampleInterfaceA,
     WriteSampleServices,
+    WriteSampleMenus,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the archive.
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ constexpr u32 kRate = 22050;
 
 struct LanguageTexts {
   const char* code;
-  std::vector<std::u16string> entries;  // the language's name, then the main menu's three buttons
+  std::vector<std::u16string> entries;  // the language's name, then the main menu's three buttons;
+                                        // the other menu texts follow (SampleMenuTexts)
 };
 
 const LanguageTexts kLanguages[] = {
@@ -125,12 +127,19 @@ Result AddTable(SampleContext& ctx, const std::string& name, const std::vector<s
 // and the indexed files hold the same characters.
 Result WriteStrings(SampleContext& ctx) {
   Result r = eOK;
-  for (const LanguageTexts& l : kLanguages)
+  std::vector<std::u16string> names;
+  for (const LanguageTexts& l : kLanguages) names.push_back(l.entries[0]);
+  for (u32 language = 0; language < std::size(kLanguages); ++language) {
+    const LanguageTexts& l = kLanguages[language];
+    std::vector<std::u16string> entries = l.entries;
+    const std::vector<std::u16string> menus = SampleMenuTexts(language, names);
+    entries.insert(entries.end(), menus.begin(), menus.end());
     for (const char* ext : {".utf8.ucs2.raw", ".utf8.indexed.ucs2.raw"}) {
       const std::string base = std::string("strings/_strings.") + l.code;
-      if (Succeeded(r)) r = AddTable(ctx, base + ext, l.entries);
+      if (Succeeded(r)) r = AddTable(ctx, base + ext, entries);
       if (Succeeded(r)) r = AddTable(ctx, base + ".commons" + ext, kCommon);
     }
+  }
   std::u16string symbols;
   for (u32 c = 0; c < 256; ++c) symbols.push_back(static_cast<char16_t>(c));
   symbols.push_back(0);

@@ -32,3 +32,35 @@ TEST(UiServices, ReachTheWorldsManagersAndAnswerForMissingOnes) {
   world.m_pStringsManager = nullptr;
   delete strings;
 }
+
+// The volumes, brightness, languages and strings files the menus read: a
+// missing manager answers -1, false, 0 or null.
+TEST(UiServices, MenuLevelsAnswerForMissingManagers) {
+  CTestWorld world;
+  SharedInfos* shared = world.m_pSharedInfos;
+  EXPECT_EQ(ServiceGetSoundVolume(shared), -1.0f);
+  EXPECT_EQ(ServiceGetMusicVolume(shared), -1.0f);
+  EXPECT_EQ(ServiceGetBrightness(shared), -1);
+  EXPECT_EQ(ServiceSetBrightness(shared, 10), eFailed);
+  EXPECT_EQ(ServiceGetLanguage(shared), -1);
+  EXPECT_FALSE(ServiceIsLanguageAvailable(shared, 0));
+  EXPECT_EQ(ServiceGetLanguageCount(shared), 0u);
+  EXPECT_EQ(ServiceScreenshotAlpha(shared), 0.0f);
+  char16_t name[8] = u"x";
+  EXPECT_EQ(ServiceOpenStringsFile(shared, u"_strings.en.moregames.utf8.ucs2.raw", name, 8), nullptr);
+  ServiceCloseStream(nullptr);
+
+  auto* strings = new CStringsManager(shared);
+  world.m_pStringsManager = strings;
+  strings->m_Available[3] = 1;
+  strings->m_AvailableCount = 1;
+  strings->m_Language = 3;
+  EXPECT_EQ(ServiceGetLanguage(shared), 3);
+  EXPECT_TRUE(ServiceIsLanguageAvailable(shared, 3));
+  EXPECT_FALSE(ServiceIsLanguageAvailable(shared, 12)) << "past the languages";
+  EXPECT_FALSE(ServiceIsLanguageAvailable(shared, -1));
+  EXPECT_EQ(ServiceOpenStringsFile(shared, u"_strings.en.moregames.utf8.ucs2.raw", name, 8), nullptr)
+      << "a name that does not fit";
+  world.m_pStringsManager = nullptr;
+  delete strings;
+}

@@ -136,13 +136,8 @@ class MenuFrameTest : public GLEngineTest {
   }
 
   TempFolder tmp;
-  // The built-in main text with the main font read from its TrueType file,
-  // the one font file the sample holds.
-  std::string mainText = [] {
-    std::string text = BuiltinMainText;
-    const std::string type = "LOAD_FONT_TYPE                 = 1";
-    return text.replace(text.find(type), type.size(), "LOAD_FONT_TYPE                 = 0");
-  }();
+  // The built-in main text: the main font from the glyph files the sample holds.
+  std::string mainText = BuiltinMainText;
   CParamStatic mainParam{mainText.data(), static_cast<u32>(mainText.size())};
   CMenuWorld* host = nullptr;
   std::unique_ptr<CMenuDialog> menu;

@@ -28,21 +28,12 @@ namespace {
 
 using menu_test::CMenuWorld;
 
-// The built-in main text with the main font read from its TrueType file,
-// the one font file the sample holds.
-std::string TrueTypeMainText() {
-  std::string text = BuiltinMainText;
-  const std::string type = "LOAD_FONT_TYPE                 = 1";
-  text.replace(text.find(type), type.size(), "LOAD_FONT_TYPE                 = 0");
-  return text;
-}
-
 TEST(SampleMenus, EveryMenuFileTextAndPictureLoadsInEveryLanguage) {
   TempFolder folder;
   ASSERT_EQ(std::system((std::string(TRACER_SAMPLE_BUILDER) + " " + folder.Path() + " >/dev/null").c_str()), 0);
   CMenuWorld world;
   CParamStatic worldParam{BuiltinWorldText, BuiltinWorldTextSize};
-  const std::string text = TrueTypeMainText();
+  const std::string text = BuiltinMainText;
   CParamStatic mainParam{text.data(), static_cast<u32>(text.size())};
   SharedInfos* s = world.m_pSharedInfos;
   const std::u16string data = folder.WideFile("");

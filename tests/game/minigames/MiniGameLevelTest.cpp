@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/minigames/MiniGameKinds.h"
+#include "game/minigames/MiniGameSliding.h"
+#include "game/world/LevelKinds.h"
+#include "tests/game/minigames/SlidingSample.h"
+#include "tests/game/world/LevelFile.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace {
+
+using world_test::ByteStream;
+using world_test::CollectStream;
+
+std::string ToString(const std::vector<u8>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct MiniGameLevelTest : world_test::WorldFixture {
+  MiniGameLevelTest() {
+    world.m_LevelCount = 1;
+    shared->m_FrameFactor = 1.0;
+    data->m_SolveChargeTicks = data->m_SkipChargeTicks = 100;
+    EXPECT_EQ(RegisterMiniGameKinds(kinds), eOK);
+  }
+  // A level of kind made through the table and read from bytes.
+  CLevelBase* MakeLevel(u32 kind, const std::string& bytes, Result* read = nullptr) {
+    CLevelBase* level = nullptr;
+    EXPECT_EQ(CreateLevelOfKind(kinds, shared.get(), kind, static_cast<u16>(world.levels.size()),
+                                static_cast<CElementHost*>(&world), &level),
+              eOK);
+    if (!level) return nullptr;
+    world.levels.emplace_back(level);
+    ByteStream in(bytes);
+    const Result r = level->ReadRaw(&in.stream);
+    if (read) *read = r;
+    else EXPECT_EQ(r, eOK);
+    return level;
+  }
+  std::string Saved(CLevelBase* level) {
+    CollectStream out;
+    EXPECT_EQ(level->SaveState(&out), eOK);
+    return out.m_Bytes;
+  }
+  Result Load(CLevelBase* level, const std::string& bytes) {
+    ByteStream in(bytes);
+    return level->LoadState(&in.stream, 1);
+  }
+  // One frame of play as the world runs it.
+  void Frame(CLevelBase* level) {
+    level->StepCompletion();
+    level->Update();
+  }
+  u32 Count(const std::string& call) const {
+    return static_cast<u32>(std::count(world.calls.begin(), world.calls.end(), call));
+  }
+
+  CLevelKindTable kinds;
+};
+
+// ------------------------------------------------------------------ SLIDING
+
+constexpr BoardPlacement kSlidingPlace = {100, 50, 10, 20};
+
+std::string SlidingLevelBytes(u32 params = 1) {
+  world_test::LevelContent content;
+  content.itemKinds = {1, 1};
+  content.params = params;
+  SlidingLevelPart part;
+  part.m_PictureItem = 0;
+  part.m_BoardItem = 1;
+  for (u32 i = 0; i < params; ++i) part.m_Params.push_back(sliding_test::TestParams());
+  CByteWriter out(false);
+  WriteSlidingPart(&out, part);
+  return world_test::LevelFile(content) + ToString(out.GetBytes());
+}
+
+// Presses cell (x, y) of the placed board and drags by (dx, dy) in two moves.
+void SlidingDrag(CLevelBase* level, u32 x, u32 y, f32 dx, f32 dy) {
+  const f32 px = kSlidingPlace.m_Left + x * 10 + 5.0f, py = kSlidingPlace.m_Top + y * 20 + 10.0f;
+  level->OnPointerDown(px, py);
+  level->OnPointerMove(px + dx / 2, py + dy / 2, 0);
+  level->OnPointerMove(px + dx, py + dy, 0);
+  level->OnPointerUp(px + dx, py + dy);
+}
+
+struct SlidingMove {
+  u32 x, y;
+  f32 dx, dy;
+};
+// The known solution of the sample params.
+constexpr SlidingMove kSlidingSolution[] = {{2, 3, 15, 0}, {2, 0, 0, 50}, {0, 1, 15, 0}, {1, 1, 10, 0}};
+
+TEST_F(MiniGameLevelTest, SlidingIsSolvedThroughThePointerHandlersWithTheRewardOnce) {
+  auto* level = static_cast<CMiniGameSliding*>(MakeLevel(eLevelSliding, SlidingLevelBytes()));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->GetKind(), u32{eLevelSliding});
+  EXPECT_EQ(level->GetZoomMode(), 1u);
+  EXPECT_TRUE(level->IsCameraFixed() && level->IsToolbarHidden() && level->IsHintDisabled());
+  EXPECT_FALSE(level->IsHintEnabled());
+  level->PlaceBoard(kSlidingPlace);
+  data->m_SolveCharge = data->m_SkipCharge = 3;
+  ASSERT_EQ(level->SetMode(eModeStart), eOK);
+  EXPECT_EQ(data->m_SolveCharge, 100.0f);  // a param starts both countdowns afresh
+  EXPECT_TRUE(level->Model().IsButtonShown(eButtonSolveCharging));
+  for (int i = 0; i < 3; ++i) Frame(level);
+  EXPECT_EQ(data->m_SolveCharge, 97.0f);
+  EXPECT_FALSE(level->Board().IsDone());
+
+  world.calls.clear();
+  world.hints = 0;
+  for (const SlidingMove& m : kSlidingSolution) SlidingDrag(level, m.x, m.y, m.dx, m.dy);
+  EXPECT_TRUE(level->Board().m_bSolved);
+  EXPECT_EQ(world.hints, 3u);
+  EXPECT_EQ(Count("play 7"), 4u);  // the move sound of every drag
+  EXPECT_EQ(Count("play 8"), 1u);  // the win sound
+
+  // The key pieces leave in 20 frames, then the param ends in the finished
+  // mode with no second reward; the board takes no more drags.
+  for (int i = 0; i < 30; ++i) Frame(level);
+  EXPECT_TRUE(level->Board().IsDone());
+  EXPECT_EQ(level->GetMode(), eModeArrows);
+  world.calls.clear();
+  SlidingDrag(level, 2, 2, 0, -20);
+  for (int i = 0; i < 5; ++i) Frame(level);
+  EXPECT_EQ(world.hints, 3u);
+  EXPECT_TRUE(world.calls.empty());
+}
+
+TEST_F(MiniGameLevelTest, SlidingSavesAndLoadsByteForByte) {
+  const std::string bytes = SlidingLevelBytes();
+  auto* level = static_cast<CMiniGameSliding*>(MakeLevel(eLevelSliding, bytes));
+  level->PlaceBoard(kSlidingPlace);
+  ASSERT_EQ(level->SetMode(eModeStart), eOK);
+  for (int i = 0; i < 4; ++i) Frame(level);
+  SlidingDrag(level, 2, 3, 15, 0);
+  SlidingDrag(level, 2, 0, 0, 50);
+  const std::string saved = Saved(level);
+
+  auto* again = static_cast<CMiniGameSliding*>(MakeLevel(eLevelSliding, bytes));
+  again->PlaceBoard(kSlidingPlace);
+  ASSERT_EQ(Load(again, saved), eOK);
+  EXPECT_EQ(Saved(again), saved);
+  EXPECT_EQ(again->Board().m_Cells.size(), 16u);
+  // The loaded board plays on to the win.
+  for (const SlidingMove& m : {kSlidingSolution[2], kSlidingSolution[3]}) SlidingDrag(again, m.x, m.y, m.dx, m.dy);
+  EXPECT_TRUE(again->Board().m_bSolved);
+
+  // Every cut of the saved state is refused.
+  for (size_t cut : {size_t{0}, size_t{10}, saved.size() / 2, saved.size() - 1})
+    EXPECT_EQ(Load(again, saved.substr(0, cut)), eFailed) << cut;
+}
+
+TEST_F(MiniGameLevelTest, SlidingLevelFilesThatCannotBePlayedAreRefused) {
+  const std::string bytes = SlidingLevelBytes();
+  Result r = eOK;
+  for (size_t cut : {bytes.size() - 1, bytes.size() - 40}) {
+    MakeLevel(eLevelSliding, bytes.substr(0, cut), &r);
+    EXPECT_EQ(r, eFailed) << cut;
+  }
+}
+
+}  // namespace

@@ -120,7 +120,6 @@ i32 CMiniGameLevel::StepCompletion() {
   const CompletionAction action = model.StepCompletionFlow(in, &target);
   switch (action) {
     case eCompletionNone:
-      StepBoardCompletion(FrameFactor());
       break;
     case eCompletionBonusMenu:
       // The game world leaves for the bonus menu when it sees the level
@@ -141,6 +140,7 @@ i32 CMiniGameLevel::StepCompletion() {
       model.SetLevelOver(true);
       break;
   }
+  StepBoardCompletion(FrameFactor(), action != eCompletionNone);
   CarryOutEffects();
   return 0;
 }

@@ -77,8 +77,9 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   virtual u32 BoardItem() const = 0;
   // The board's own step after the countdowns.
   virtual void StepBoard(f32) {}
-  // The board's completion step, when the completion flow did not run.
-  virtual void StepBoardCompletion(f32) {}
+  // The board's completion step after the completion flow; flowRan when
+  // the flow answered this frame.
+  virtual void StepBoardCompletion(f32, bool) {}
   virtual Result ClickBoard(u32 button, f32 x, f32 y) = 0;  // board units
   virtual Result PressBoard(f32, f32) { return eFailed; }
   virtual Result MoveBoard(f32, f32) { return eFailed; }

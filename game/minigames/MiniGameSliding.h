@@ -27,7 +27,9 @@ class CMiniGameSliding : public CMiniGameLevel {
   Result StartBoard() override;
   void BoardSize(u32* columns, u32* rows) const override;
   u32 BoardItem() const override { return m_Part.m_BoardItem; }
-  void StepBoardCompletion(f32 factor) override { m_Board.StepExit(factor); }
+  void StepBoardCompletion(f32 factor, bool flowRan) override {
+    if (!flowRan) m_Board.StepExit(factor);
+  }
   Result ClickBoard(u32 button, f32 x, f32 y) override;
   Result PressBoard(f32 x, f32 y) override { return m_Board.PointerDown(x, y); }
   Result MoveBoard(f32 x, f32 y) override { return m_Board.PointerMove(x, y); }

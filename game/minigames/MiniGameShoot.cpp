@@ -57,6 +57,15 @@ Result CMiniGameShoot::StartBoard() {
   return eOK;
 }
 
+i32 CMiniGameShoot::LastHelpPage() {
+  i32 last = 30;
+  if (m_CurrentParam < m_Part.m_Params.size()) {
+    for (const ShootKind& k : m_Part.m_Params[m_CurrentParam].m_Kinds)
+      if (k.m_HelpText.m_Id != -1) ++last;
+  }
+  return last;
+}
+
 bool CMiniGameShoot::IsItemHit(u32 item, f32 x, f32 y) {
   if (m_pFindHit) return m_pFindHit(m_pHitContext, item, x, y);
   return Succeeded(HitTestObject(item, x, y, nullptr, nullptr));

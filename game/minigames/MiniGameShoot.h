@@ -20,7 +20,8 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   u32 GetTutorialIndex() override { return 5; }
   bool IsTutorialAlwaysShown() override { return true; }
   i32 FirstHelpPage() override { return 24; }
-  i32 LastHelpPage() override { return 30; }
+  // Page 30, then one page per target kind of the param that is described.
+  i32 LastHelpPage() override;
   bool IsHelpPageSkipped(i32 page) override { return page == 26; }  // the stars page
   bool IsPannable() override { return false; }
 

@@ -286,6 +286,7 @@ TEST_F(MiniGameLevelTest, ShootIsWonByClicksOnShownTargetsWithTheRewardOnce) {
   auto* level = static_cast<CMiniGameShoot*>(MakeGame(eLevelShoot, part, &WriteShootPart));
   ASSERT_NE(level, nullptr);
   EXPECT_TRUE(level->IsTutorialAlwaysShown());
+  EXPECT_EQ(level->LastHelpPage(), 30);  // no kind is described
   level->SetHitFinder([](void*, u32, f32, f32) { return true; }, nullptr);
   // The shapes the mesh would give: both targets under a click at (100, 100).
   for (u32 t = 0; t < 2; ++t) level->Gallery().SetTargetShape(t, {200, 100, 0}, 150);

@@ -1,0 +1,112 @@
+// CMiniGameLevel: what the four mini-game level classes share on top of
+// the level protocol. It reads the common part of the level file and hands
+// the rest to the game's params reader, starts a param (the board dealt,
+// both countdowns at their full periods), runs the frame (countdowns, the
+// board's own step, the completion flow, the board's completion step),
+// translates pointer points from screen to board units, dispatches clicks
+// (stars, arrows, then the game buttons and the board), saves and loads
+// the board after the level's own block, and carries out the effects the
+// board queued: sounds, rewards, texts and the hint charge.
+#pragma once
+
+#include <vector>
+
+#include "engine/3d/ByteWriter.h"
+#include "game/minigames/MiniGameModel.h"
+#include "game/minigames/MiniGameRandom.h"
+#include "game/world/LevelBase.h"
+
+// Where the board lies on the screen: the scene translation plus the board
+// origin, and the size of one cell.
+struct BoardPlacement {
+  f32 m_Left = 0;
+  f32 m_Top = 0;
+  f32 m_CellWidth = 0;
+  f32 m_CellHeight = 0;
+};
+
+class CMiniGameLevel : public CLevelWithParams<LevelParam> {
+ public:
+  CMiniGameLevel(SharedInfos* shared, u16 index, CElementHost* host, u32 kind);
+
+  // The answers every mini-game gives to the level protocol.
+  u32 GetZoomMode() override { return 1; }
+  bool IsClickPenaltyDisabled() override { return true; }
+  bool IsCameraFixed() override { return true; }
+  bool IsToolbarHidden() override { return true; }
+  bool IsMenubarHidden() override { return false; }
+  bool IsHintRechargePaused() override { return true; }
+  bool IsHintDisabled() override { return true; }
+  bool AreStarsDisabled() override { return true; }
+  bool IsHintEnabled() override { return false; }
+
+  Result ReadRaw(CDataStream* stream) override;
+  Result LoadAssets() override;
+  Result SetMode(u32 mode) override;
+  void LoadSounds() override;
+  void Update() override;
+  i32 StepCompletion() override;
+  void Render() override;
+  Result OnClick(f32 x, f32 y) override;
+  Result OnPointerDown(f32 x, f32 y) override;
+  Result OnPointerMove(f32 x, f32 y, f32 delta) override;
+  Result OnPointerUp(f32 x, f32 y) override;
+  Result SaveState(CDataStream* stream) override;
+  Result LoadState(CDataStream* stream, u32 version) override;
+
+  // The board's place on the screen, as the board building found it; the
+  // board gets the cell size too.
+  void PlaceBoard(const BoardPlacement& placement);
+  const BoardPlacement& Placement() const { return m_Placement; }
+  // The game button under a screen point; kNoGameButton when none. The
+  // game world's menu dialog answers it; a level without one sees none.
+  using ButtonFinder = u32 (*)(void* context, f32 x, f32 y);
+  void SetButtonFinder(ButtonFinder finder, void* context);
+
+  virtual CMiniGameModel& Model() = 0;
+
+ protected:
+  // The game's part of the level file after the common part.
+  virtual Result ReadPart(CDataStream* stream) = 0;
+  // The current param's rules given to the board and the board dealt with
+  // its charges reset.
+  virtual Result StartBoard() = 0;
+  // The board's cells and rows, for the board building (0 for SHOOT).
+  virtual void BoardSize(u32* columns, u32* rows) const = 0;
+  // The item of the visible mesh that stands for the board.
+  virtual u32 BoardItem() const = 0;
+  // The board's own step after the countdowns.
+  virtual void StepBoard(f32) {}
+  // The board's completion step after the completion flow; flowRan when
+  // the flow answered this frame.
+  virtual void StepBoardCompletion(f32, bool) {}
+  virtual Result ClickBoard(u32 button, f32 x, f32 y) = 0;  // board units
+  virtual Result PressBoard(f32, f32) { return eFailed; }
+  virtual Result MoveBoard(f32, f32) { return eFailed; }
+  virtual Result ReleaseBoard() { return eFailed; }
+  // The board's saved state (its own fields and the common tail).
+  virtual Result SaveBoard(CByteWriter* out) const = 0;
+  virtual Result LoadBoard(CDataStream* stream) = 0;
+  // The sound fields of every param, for LoadSounds.
+  virtual void ParamSounds(std::vector<u16>* sounds) const = 0;
+
+  // The board's countdowns pointed at the game data's.
+  void PointCharges();
+  // The effects the board queued, carried out and cleared.
+  void CarryOutEffects();
+  f32 FrameFactor() const;
+  // A screen point in board units.
+  void ToBoard(f32 x, f32 y, f32* bx, f32* by) const;
+
+  CSharedRandom m_Random;
+  BoardPlacement m_Placement;
+  ButtonFinder m_pFindButton = nullptr;
+  void* m_pFinderContext = nullptr;
+};
+
+// The board geometry of a level whose visible mesh holds the board item:
+// the item's box at the filling zoom, moved by the scene translation, cut
+// into columns x rows cells. eFailed without such an item or with an
+// empty board.
+Result FindBoardPlacement(C3DObject* mesh, u32 item, u32 columns, u32 rows, f32 zoom, f32 sceneX, f32 sceneY,
+                          BoardPlacement* out);

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr CMatrix kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
 // Unloads and deletes a component the world owns, and forgets it.
 template <class Component>
 void DropComponent(Component*& component) {
@@ -61,7 +63,12 @@ CHiddenObjectsWorld::CHiddenObjectsWorld(const char16_t* dataFolder)
   m_pSharedInfos->m_pGameData = m_pData;
   // No game runs until one is started, so a start-up that fails saves no
   // profile over the player's.
-  if (m_pData) m_pData->m_GameMode = eGameNone;
+  if (m_pData) {
+    m_pData->m_GameMode = eGameNone;
+    // The camera places the scene once a level is entered; until then the
+    // scene, the timer and the overlay are drawn in virtual units.
+    m_pData->m_matScene = m_pData->m_matTimer = m_pData->m_matOverlay = m_pData->m_matMenu = kIdentity;
+  }
 }
 
 CHiddenObjectsWorld::~CHiddenObjectsWorld() {

@@ -22,12 +22,12 @@ CSampleGame::CSampleGame(const std::filesystem::path& folder, const char* mainTe
 
 CSampleGame::~CSampleGame() { Stop(); }
 
-Result CSampleGame::Start() {
+Result CSampleGame::Start(LevelCreator scene) {
   Stop();
   m_pWorld.reset(new (std::nothrow) CHiddenObjectsWorld(m_Folder.c_str()));
   if (!m_pWorld) return eOutOfMemory;
   CHiddenObjectsWorld* world = m_pWorld.get();
-  world->LevelKinds().Register(eLevelScene, CreateCommonLevel);
+  world->LevelKinds().Register(eLevelScene, scene ? scene : CreateCommonLevel);
   // As the program: the archive through the parameters, the desktop
   // platform, the font kind until the developer file says otherwise.
   const std::u16string archive = m_Folder + u"Tracer_full_Win32.pak";

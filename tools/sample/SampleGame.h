@@ -23,7 +23,8 @@ class CSampleGame {
 
   // Makes the world and runs the program's start-up up to the end of the
   // world's Load; the first failure's result (the world keeps its text).
-  Result Start();
+  // The scene kind is made by scene (the common level unless given).
+  Result Start(LevelCreator scene = nullptr);
   // Unloads and deletes the world.
   void Stop();
 

@@ -18,7 +18,8 @@ CPlatformModule* CreateNullRenderer(SharedInfos* shared) { return new (std::noth
 CSampleGame::CSampleGame(const std::filesystem::path& folder, const char* mainText, u32 mainSize)
     : m_Folder(Utf8ToUtf16((folder.string() + "/").c_str())),
       m_WorldParam(BuiltinWorldText, BuiltinWorldTextSize),
-      m_MainParam(mainText ? mainText : BuiltinMainText, mainText ? mainSize : BuiltinMainTextSize) {}
+      m_MainParam(mainText ? mainText : BuiltinMainText, mainText ? mainSize : BuiltinMainTextSize),
+      m_Lookup(FindPackerEntry) {}
 
 CSampleGame::~CSampleGame() { Stop(); }
 
@@ -31,8 +32,7 @@ Result CSampleGame::Start(LevelCreator scene) {
   // As the program: the archive through the parameters, the desktop
   // platform, the font kind until the developer file says otherwise.
   const std::u16string archive = m_Folder + u"Tracer_full_Win32.pak";
-  if (const Result r = world->SetParameters(&m_WorldParam, &m_MainParam, nullptr, archive.c_str(), 0, FindPackerEntry,
-                                            nullptr);
+  if (const Result r = world->SetParameters(&m_WorldParam, &m_MainParam, nullptr, archive.c_str(), 0, m_Lookup, nullptr);
       Failed(r))
     return r;
   m_bParameters = true;

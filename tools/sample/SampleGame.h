@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Packer.h"
 #include "engine/core/Param.h"
 #include "engine/core/Result.h"
 #include "game/world/HiddenObjectsWorld.h"
@@ -29,11 +30,14 @@ class CSampleGame {
   void Stop();
 
   CHiddenObjectsWorld* World() const { return m_pWorld.get(); }
+  // The archive lookup the world's loaders use (FindPackerEntry unless set).
+  void SetLookup(PackerLookup lookup) { m_Lookup = lookup; }
 
  private:
   std::u16string m_Folder;   // with its separator
   CParamStatic m_WorldParam;
   CParamStatic m_MainParam;
   std::unique_ptr<CHiddenObjectsWorld> m_pWorld;
+  PackerLookup m_Lookup;
   bool m_bParameters = false;  // SetParameters succeeded: Unload is due
 };

@@ -227,7 +227,6 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result FinishLoad();
 
   // The parts of OnPrepareGame.
-  Result ReadConstruction(CDataStream* stream, std::vector<u32>* levelKinds, std::vector<u32>* tooltipKinds);
   Result CreateLevels(const std::vector<u32>& kinds);
   Result CreateTooltips(const std::vector<u32>& kinds);
   Result CreateLabelsAndTimer();

@@ -10,6 +10,7 @@
 #include "engine/core/Param.h"
 #include "engine/core/Random.h"
 #include "engine/core/SharedInfos.h"
+#include "game/world/ConstructFile.h"
 #include "game/world/GameLabels.h"
 #include "game/world/GameTimer.h"
 #include "game/world/HiddenObjectsWorld.h"
@@ -19,24 +20,6 @@
 #include "game/world/WorldLog.h"
 
 namespace {
-
-// The most levels or tooltips a construction may name: each one's index is 16 bits.
-constexpr u32 kMostElements = 0xFFFF;
-
-bool Get(CDataStream* s, void* p, u32 size) { return s->Read(p, size, 1); }
-
-// Kind codes one after the other, as many as the count says and the
-// stream holds.
-Result ReadKinds(CDataStream* s, std::vector<u32>* kinds) {
-  u32 count = 0;
-  if (!Get(s, &count, 4) || count > kMostElements) return eFailed;
-  for (u32 i = 0; i < count; ++i) {
-    u32 kind = 0;
-    if (!Get(s, &kind, 4)) return eFailed;
-    if (Failed(VectorAppend(*kinds, kind))) return eOutOfMemory;
-  }
-  return eOK;
-}
 
 // A tooltip of the construction as a clickable element of its kind, until
 // the tooltip classes are part of the build.
@@ -70,11 +53,15 @@ Result CHiddenObjectsWorld::OnPrepareGame() {
   char16_t name[kMaxPath];
   if (!FormatDataName(u"_construct.raw", 0, name)) return eFailed;
   step(2);
-  std::vector<u32> levelKinds, tooltipKinds;
-  Result r = ReadConstructionFile(name, u"OnPrepareGame", [&](CDataStream* stream) {
-    return ReadConstruction(stream, &levelKinds, &tooltipKinds);
-  });
-  if (Failed(r)) return eFailed;
+  ConstructFile construct;
+  if (Failed(ReadConstructionFile(name, u"OnPrepareGame",
+                                  [&construct](CDataStream* stream) { return ReadConstructFile(stream, &construct); })))
+    return eFailed;
+  m_pData->m_BuildNumber = construct.m_BuildNumber;
+  m_pData->m_ConstructFlags[0] = construct.m_Flags[0];
+  m_pData->m_ConstructFlags[1] = construct.m_Flags[1];
+  const std::vector<u32>& levelKinds = construct.m_LevelKinds;
+  const std::vector<u32>& tooltipKinds = construct.m_TooltipKinds;
   step(3);
   // Every list has its full length before any element reads its file, so
   // that an element's references to later levels and tooltips are valid.
@@ -92,14 +79,6 @@ Result CHiddenObjectsWorld::OnPrepareGame() {
   step(10);
   step(11);
   return eOK;
-}
-
-Result CHiddenObjectsWorld::ReadConstruction(CDataStream* stream, std::vector<u32>* levelKinds,
-                                             std::vector<u32>* tooltipKinds) {
-  if (!Get(stream, &m_pData->m_BuildNumber, 4)) return eFailed;
-  if (Failed(ReadKinds(stream, levelKinds)) || Failed(ReadKinds(stream, tooltipKinds))) return eFailed;
-  return Get(stream, &m_pData->m_ConstructFlags[0], 1) && Get(stream, &m_pData->m_ConstructFlags[1], 1) ? eOK
-                                                                                                       : eFailed;
 }
 
 Result CHiddenObjectsWorld::CreateLevels(const std::vector<u32>& kinds) {

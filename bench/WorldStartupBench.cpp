@@ -56,42 +56,18 @@ Result RecordingLookup(const char16_t* name, PackerEntry* packer) {
 
 u32 Le32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
 
-struct Cursor {
-  const u8* data;
-  size_t size, offset;
-};
-
-void ReadCursor(png_structp png, png_bytep dst, size_t length) {
-  auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
-  if (length > c->size - c->offset) png_error(png, "short");
-  std::memcpy(dst, c->data + c->offset, length);
-  c->offset += length;
-}
-
-// libpng into 8-bit RGBA; the size, or 0 x 0 when it fails.
+// libpng's simplified reader into 8-bit RGBA; the size, or 0 x 0 when it fails.
 std::pair<u32, u32> DecodePng(const std::vector<u8>& bytes, std::vector<u8>* pixels) {
-  Cursor cursor{bytes.data(), bytes.size(), 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {0, 0};
+  image.format = PNG_FORMAT_RGBA;
+  pixels->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr)) {
+    png_image_free(&image);
     return {0, 0};
   }
-  png_set_read_fn(png, &cursor, ReadCursor);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_read_update_info(png, info);
-  const u32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  pixels->resize(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
-  for (u32 i = 0; i < h; ++i) rows[i] = pixels->data() + static_cast<size_t>(i) * w * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return {w, h};
+  return {image.width, image.height};
 }
 
 // One pass over the archive: the wanted entries read, their pictures

@@ -108,16 +108,6 @@ struct Layer {
   f32 scale, offsetX, offsetY;
 };
 
-// The application name every construction header carries.
-std::string AppName() {
-  const CParamStatic text(BuiltinMainText, BuiltinMainTextSize);
-  char16_t name[32];
-  text.ReadString(u"PATH", u"APP_NAME", u"", name, 32);
-  char narrow[32];
-  WideToNarrow(name, narrow);
-  return narrow;
-}
-
 // The back layer is a gradient from top to bottom; the front layers are
 // a ring of the top colour around a disc of the bottom one, on a clear ground.
 Result WriteLayerPicture(SampleContext& ctx, const std::string& name, const Layer& layer, bool back) {
@@ -162,10 +152,8 @@ Result WriteLayeredMenu(SampleContext& ctx, const std::string& prefix, u32 numbe
   model.Release();
   if (Succeeded(r)) r = ctx.m_pPack->AddFile((base + ".obj.3dx").c_str(), Utf8ToUtf16(modelPath.c_str()).c_str());
 
-  const std::string app = AppName();
   Bytes file;
-  file.U16(kRawFileVersion).U32(static_cast<u32>(app.size()));
-  file.b += app;
+  file.b = SampleRawHeader();
   file.F32(1024).F32(768).U32(0).U32(0);  // the element: reference size, no items
   file.U32(3);
   for (u32 g = 0; g < 3; ++g) {

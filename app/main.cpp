@@ -1,13 +1,8 @@
-// The program's entry: makes the program's world and hands the command line
-// to wWinMain as one 16-bit text.
-#include <new>
+// The program's entry: hands the command line to wWinMain as one 16-bit text.
 #include <string>
 
-#include "app/FrameWorld.h"
 #include "engine/frame/WinMain.h"
 #include "platform/os/Utf.h"
-
-CManagedWorld* CreateWorld() { return new (std::nothrow) CFrameWorld(); }
 
 int main(int argc, char** argv) {
   std::u16string commandLine;

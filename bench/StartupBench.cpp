@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/FrameWorld.h"
+#include "bench/FrameWorld.h"
 #include "engine/frame/WinMain.h"
 #include "platform/os/Files.h"
 #include "platform/win/Window.h"

@@ -2,6 +2,7 @@
 // file formats the engine reads field by field.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -14,4 +15,10 @@ inline void AppendLe16(std::string* out, u32 v) {
 inline void AppendLe32(std::string* out, u32 v) {
   AppendLe16(out, v & 0xFFFF);
   AppendLe16(out, v >> 16);
+}
+
+inline void AppendF32(std::string* out, f32 v) {
+  u32 bits;
+  std::memcpy(&bits, &v, 4);
+  AppendLe32(out, bits);
 }

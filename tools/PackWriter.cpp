@@ -29,7 +29,16 @@ Result CPackWriter::Open(const char16_t* path) {
   Close();
   m_WriteResult = eOK;
   m_FoldedNames.clear();
+  m_Names.clear();
+  m_Path = path ? path : u"";
   m_File = OsFileOpen(path, "wb");
+  return m_File ? eOK : eCannotWrite;
+}
+
+Result CPackWriter::Reopen() {
+  if (m_File || m_Path.empty()) return eCannotWrite;
+  m_WriteResult = eOK;
+  m_File = OsFileOpen(m_Path.c_str(), "ab");
   return m_File ? eOK : eCannotWrite;
 }
 
@@ -47,7 +56,10 @@ Result CPackWriter::CheckName(const char* name, size_t* length) const {
   return eOK;
 }
 
-void CPackWriter::Remember(const char* name, size_t length) { m_FoldedNames.insert(Folded(name, length)); }
+void CPackWriter::Remember(const char* name, size_t length) {
+  m_FoldedNames.insert(Folded(name, length));
+  m_Names.emplace_back(name, length);
+}
 
 Result CPackWriter::WriteHeader(const char* name, u32 nameLength, u32 size) {
   u8 bytes[8 + kMaxPath];

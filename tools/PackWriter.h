@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
@@ -21,6 +22,9 @@ class CPackWriter {
 
   // Creates the archive file; eCannotWrite when it cannot be created.
   Result Open(const char16_t* path);
+  // Opens the archive closed last for more entries after its own, keeping
+  // the names it holds; eCannotWrite when it cannot be opened.
+  Result Reopen();
   // Appends one entry. eFailed (nothing written) for an empty name, a name
   // over kMaxPath bytes, or one that begins another entry's name or is
   // begun by one; eCannotWrite when the file refuses the bytes.
@@ -30,6 +34,8 @@ class CPackWriter {
   Result AddFile(const char* name, const char16_t* path);
   // Closes the archive; the first write failure since Open, else eOK.
   Result Close();
+  // The names of the entries written, in archive order.
+  const std::vector<std::string>& GetNames() const { return m_Names; }
 
  private:
   Result CheckName(const char* name, size_t* length) const;
@@ -39,4 +45,6 @@ class CPackWriter {
   std::FILE* m_File = nullptr;
   Result m_WriteResult = eOK;          // first failure while writing
   std::set<std::string> m_FoldedNames;  // names written, folded to lower case
+  std::vector<std::string> m_Names;     // names written, as given
+  std::u16string m_Path;                // the archive's path
 };

@@ -513,10 +513,10 @@ CDataStream* CManagedWorld::OpenRawFile(const char16_t* name, u16 version, const
   }
   const ERawHeaderCheck check = ReadRawHeader(stream, version, m_AppNameNarrow);
   if (check == eRawHeaderOK) return stream;
-  // Every refusal states its own reason, so no older text is shown for it.
-  WStrCopy(s->m_ErrorText, check == eRawHeaderVersion
-                               ? u"The raw version files changed,\na new construction must be made"
-                               : u"Invalid construction,\na new construction must be made");
+  // Only a changed version states its reason; a short, oversized or foreign
+  // header leaves the stored text to the caller's own report.
+  if (check == eRawHeaderVersion)
+    WStrCopy(s->m_ErrorText, u"The raw version files changed,\na new construction must be made");
   stream->Close();
   delete stream;
   return nullptr;

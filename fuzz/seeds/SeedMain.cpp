@@ -109,6 +109,21 @@ void Constructions() {
   Save("construction", "old.raw", wrong.s);
 }
 
+// The construction file of the game: one scene, the two tooltip kinds;
+// and one of each level kind with no tooltip.
+void ConstructFiles() {
+  Bytes sample;
+  sample.U16(kRawFileVersion).U32(6).Text("Tracer");
+  sample.U32(250).U32(1).U32(0x4001).U32(2).U32(0x2001).U32(0x2002).U8(1).U8(1);
+  Save("construct", "sample.raw", sample.s);
+  Bytes kinds;
+  kinds.U16(kRawFileVersion).U32(6).Text("Tracer");
+  kinds.U32(1).U32(5);
+  for (u32 kind = 0x4001; kind <= 0x4005; ++kind) kinds.U32(kind);
+  kinds.U32(0).U8(0).U8(1);
+  Save("construct", "kinds.raw", kinds.s);
+}
+
 // ---- Models ----
 
 void Models(SharedInfos* shared) {
@@ -302,6 +317,7 @@ int main(int argc, char** argv) {
   Archives();
   Params();
   Constructions();
+  ConstructFiles();
   Models(shared);
   Scene3ds();
   Pngs(shared);

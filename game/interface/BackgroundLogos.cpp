@@ -60,8 +60,15 @@ Result CBackground::CheckLogos() {
       char16_t key[kKeyLength];
       LogoKey(i, key, kKeyLength);
       if (Failed(AutoExistingFromParam(eResPacker, u"LOGOS_INTRO", key, u"", m_pSharedInfos->m_pMainParam,
-                                       m_pSharedInfos)))
+                                       m_pSharedInfos))) {
+        // The check itself leaves the error text alone: the start-up's box
+        // names the picture the logo's key gives.
+        const CParam* main = m_pSharedInfos->m_pMainParam;
+        char16_t picture[kMaxPath] = {};
+        if (main) main->ReadString(u"LOGOS_INTRO", key, u"", picture, kMaxPath);
+        SetLastErrorF(m_pSharedInfos, eMissingFile, u"Missing file: %s", picture[0] ? picture : key);
         return eFailed;
+      }
     }
     if (i < 2 && splashes) {
       char16_t name[kMaxPath], path[kMaxPath];

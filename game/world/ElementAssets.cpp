@@ -12,10 +12,15 @@ Result FormatElementFile(const SharedInfos* shared, const char16_t* word, u32 in
                                                                                                        : eFailed;
 }
 
+// A mesh that is not in the archive stores "Missing file: %s" as a missing
+// picture of it does, so the start-up's error box names it.
 Result CSingleMeshElement::LoadAssets() {
+  SharedInfos* s = m_pSharedInfos;
   char16_t name[kMaxPath];
-  if (Failed(FormatElementFile(m_pSharedInfos, m_pFileWord, m_Index, u".obj.3dx", name)) ||
-      Failed(LoadObjectFromPacker(m_pVisible, name))) {
+  if (Failed(FormatElementFile(s, m_pFileWord, m_Index, u".obj.3dx", name))) return eFailed;
+  if (Failed(LoadObjectFromPacker(m_pVisible, name))) {
+    if (!s->pfGetResPacker || Failed(s->pfGetResPacker(name, &s->m_Packer)))
+      SetLastErrorF(s, eMissingFile, u"Missing file: %s", name);
     return eFailed;
   }
   return CWorldElement::LoadAssets();

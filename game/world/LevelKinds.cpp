@@ -21,7 +21,7 @@ Result CreateLevelOfKind(const CLevelKindTable& table, SharedInfos* shared, u32 
   *out = nullptr;
   const LevelCreator create = table.Find(kind);
   if (!create) {
-    WriteLog(shared ? shared->m_LogPath : nullptr, kWorldLog,
+    WriteLog(shared ? shared->m_LogPath : nullptr, WorldLogSwitch(),
              u"# CHiddenObjectsWorld::OnPrepareGame failed! unknown level kind 0x%x (level %d)\n", kind,
              static_cast<i32>(index));
     return eFailed;

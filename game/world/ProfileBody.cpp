@@ -195,7 +195,7 @@ Result CProfiles::LoadProfile(CDataStream* s, ProfileEntry* record, bool full, b
     refusal = u"param count has changed";
   }
   if (refusal) {
-    WriteLog(m_pSharedInfos->m_LogPath, kWorldLog, u"# CHiddenObjectsWorld::LoadProfile failed! SAVE profile %s !!!\n",
+    WriteLog(m_pSharedInfos->m_LogPath, WorldLogSwitch(), u"# CHiddenObjectsWorld::LoadProfile failed! SAVE profile %s !!!\n",
              refusal);
     return eFailed;
   }

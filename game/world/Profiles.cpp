@@ -95,7 +95,7 @@ Result CProfiles::OnLoadVirginProfile(i32 mode, i32 slot) {
   if (!Format(s->m_NameBuffer, u"%s_profile.full.raw", m_pData->m_DataPrefix) || !world) return eFailed;
   CDataStream* stream = world->OpenRawFile(s->m_NameBuffer, kRawFileVersion, world->m_AppName, 0);
   if (!stream) {
-    WriteLog(s->m_LogPath, kWorldLog, u"# CHiddenObjectsWorld::OnLoadVirginProfile failed! \"%s\" is missing !!!\n",
+    WriteLog(s->m_LogPath, WorldLogSwitch(), u"# CHiddenObjectsWorld::OnLoadVirginProfile failed! \"%s\" is missing !!!\n",
              s->m_NameBuffer);
     return eFailed;
   }

@@ -1,14 +1,19 @@
 #include "tools/sample/SampleContext.h"
 
+#include <cstring>
+
 #include "engine/3d/TextureRaw.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
+#include "engine/core/RawHeader.h"
 #include "engine/core/Utility.h"
 #include "platform/os/Utf.h"
+#include "tools/ByteAppend.h"
 #include "tools/PackWriter.h"
 
 Result AddSamplePicture(SampleContext& ctx, const char* name, u16 width, u16 height, const std::vector<u8>& pixels) {
-  if (pixels.size() != static_cast<size_t>(width) * height * 4) return eFailed;
+  if (pixels.size() != static_cast<size_t>(width) * height * 4 || !IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    return eFailed;
   std::string file = name;
   for (char& c : file)
     if (c == '/' || c == '\\') c = '_';
@@ -32,4 +37,16 @@ std::string SampleAppName() {
   char narrow[32];
   WideToNarrow(name, narrow);
   return narrow;
+}
+
+Result CSampleCanvas::Store(SampleContext& ctx, const char* name) const {
+  return AddSamplePicture(ctx, name, m_Width, m_Height, m_Pixels);
+}
+
+std::string SampleRawHeader() {
+  const std::string name = SampleAppName();
+  std::string bytes;
+  AppendLe16(&bytes, kRawFileVersion);
+  AppendLe32(&bytes, static_cast<u32>(name.size()));
+  return bytes + name;
 }

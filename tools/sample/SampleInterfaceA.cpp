@@ -13,36 +13,6 @@
 
 namespace {
 
-// A picture drawn and stored top row first, in RGBA.
-class CCanvas {
- public:
-  CCanvas(u16 width, u16 height) : m_Width(width), m_Height(height), m_Pixels(size_t{width} * height * 4, 0) {}
-  void Set(int x, int y, u32 rgba) {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
-    u8* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4];
-    p[0] = static_cast<u8>(rgba >> 24);
-    p[1] = static_cast<u8>(rgba >> 16);
-    p[2] = static_cast<u8>(rgba >> 8);
-    p[3] = static_cast<u8>(rgba);
-  }
-  void Fill(int x0, int y0, int x1, int y1, u32 rgba) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) Set(x, y, rgba);
-  }
-  void Disc(int cx, int cy, int r, u32 rgba) {
-    for (int y = cy - r; y <= cy + r; ++y)
-      for (int x = cx - r; x <= cx + r; ++x)
-        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Set(x, y, rgba);
-  }
-  Result Store(SampleContext& ctx, const char* name) const {
-    return AddSamplePicture(ctx, name, m_Width, m_Height, m_Pixels);
-  }
-
- private:
-  u16 m_Width, m_Height;
-  std::vector<u8> m_Pixels;
-};
-
 constexpr u32 kFrameDark = 0x202830FFu, kFrameEdge = 0x8090A0FFu, kFrameBody = 0x30384080u;
 
 // The nine pieces of the band's frame: a light edge on the outer side of
@@ -66,7 +36,7 @@ Result WriteToolbarFrame(SampleContext& ctx) {
   const int n = 32, edge = 4;
   Result r = eOK;
   for (const Piece& p : pieces) {
-    CCanvas c(n, n);
+    CSampleCanvas c(n, n);
     const bool border = p.top || p.bottom || p.left || p.right;
     c.Fill(0, 0, n, n, border ? kFrameDark : kFrameBody);
     if (p.top) c.Fill(0, 0, n, edge, kFrameEdge);
@@ -80,7 +50,7 @@ Result WriteToolbarFrame(SampleContext& ctx) {
 
 // The menubar: a vertical gradient; its drawn size is in its name.
 Result WriteMenubar(SampleContext& ctx) {
-  CCanvas bar(64, 1024);
+  CSampleCanvas bar(64, 1024);
   for (int y = 0; y < 1024; ++y) {
     const u32 shade = static_cast<u32>(40 + y * 60 / 1024);
     bar.Fill(0, y, 60, y + 1, (shade << 24) | (shade << 16) | ((shade + 30) << 8) | 0xFF);
@@ -93,15 +63,15 @@ Result WriteMenubar(SampleContext& ctx) {
 // inactive (grey), zoom (a lens), zoom inactive. The second button texture,
 // shared with the stars, is written with them.
 Result WriteButtons(SampleContext& ctx) {
-  CCanvas ingame(256, 256);
-  auto target = [](CCanvas& c, int ox, int oy, u32 ring, u32 centre) {
+  CSampleCanvas ingame(256, 256);
+  auto target = [](CSampleCanvas& c, int ox, int oy, u32 ring, u32 centre) {
     c.Disc(ox + 64, oy + 64, 56, ring);
     c.Disc(ox + 64, oy + 64, 36, 0xFFFFFFFFu);
     c.Disc(ox + 64, oy + 64, 18, centre);
   };
   target(ingame, 0, 0, 0xC02020FFu, 0xC02020FFu);
   target(ingame, 0, 128, 0x707070FFu, 0x909090FFu);
-  auto lens = [](CCanvas& c, int ox, int oy, u32 rim) {
+  auto lens = [](CSampleCanvas& c, int ox, int oy, u32 rim) {
     c.Disc(ox + 56, oy + 56, 40, rim);
     c.Disc(ox + 56, oy + 56, 28, 0xB0D8FFFFu);
     for (int d = 0; d < 40; ++d) c.Fill(ox + 80 + d, oy + 80 + d, ox + 92 + d, oy + 92 + d, rim);
@@ -138,7 +108,7 @@ struct Layer {
 // The back layer is a gradient from top to bottom; the front layers are
 // a ring of the top colour around a disc of the bottom one, on a clear ground.
 Result WriteLayerPicture(SampleContext& ctx, const std::string& name, const Layer& layer, bool back) {
-  CCanvas c(64, 64);
+  CSampleCanvas c(64, 64);
   if (back) {
     for (int y = 0; y < 64; ++y) {
       u32 rgba = 0;
@@ -179,10 +149,8 @@ Result WriteLayeredMenu(SampleContext& ctx, const std::string& prefix, u32 numbe
   model.Release();
   if (Succeeded(r)) r = ctx.m_pPack->AddFile((base + ".obj.3dx").c_str(), Utf8ToUtf16(modelPath.c_str()).c_str());
 
-  const std::string app = SampleAppName();
   Bytes file;
-  file.U16(kRawFileVersion).U32(static_cast<u32>(app.size()));
-  file.b += app;
+  file.b = SampleRawHeader();
   file.F32(1024).F32(768).U32(0).U32(0);  // the element: reference size, no items
   file.U32(3);
   for (u32 g = 0; g < 3; ++g) {

@@ -13,6 +13,7 @@
 #include "engine/core/ParamTexts.h"
 #include "engine/core/RawHeader.h"
 #include "platform/os/Utf.h"
+#include "tools/ByteAppend.h"
 #include "tools/sample/SampleContext.h"
 
 namespace {
@@ -173,18 +174,8 @@ Result WriteBubble(SampleContext& ctx) {
 // A construction file: the ".raw" header with the application's name from
 // the built-in text, then one little-endian i32.
 Result WriteRawNumber(SampleContext& ctx, const char* name, i32 value) {
-  const CParamStatic main(BuiltinMainText, BuiltinMainTextSize);
-  char16_t appName[kMaxPath];
-  main.ReadString(u"PATH", u"APP_NAME", u"", appName, kMaxPath);
-  const std::string app = Utf16ToUtf8(appName);
-  std::string bytes;
-  auto put = [&bytes](u32 v, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  put(kRawFileVersion, 2);
-  put(static_cast<u32>(app.size()), 4);
-  bytes += app;
-  put(static_cast<u32>(value), 4);
+  std::string bytes = SampleRawHeader();
+  AppendLe32(&bytes, static_cast<u32>(value));
   return AddSampleBytes(ctx, name, bytes);
 }
 

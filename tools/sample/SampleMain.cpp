@@ -1,7 +1,11 @@
 // tracer-sample-data FOLDER: writes a small sample game into FOLDER (the
 // data folder beside the program): the main resource archive with the font
-// the built-in text names, the pictures, texts and sounds the game reads.
+// the built-in text names, the pictures, texts, sounds and construction
+// files the game reads. The game is then started on what was written, and
+// its virgin profile added.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -20,13 +24,25 @@ Result (*const kWriters[])(SampleContext&) = {
     WriteSampleInterfaceA,
     WriteSampleServices,
     WriteSampleMenus,
+    WriteSampleWorld,
 };
+
+constexpr char kUsage[] =
+    "usage: tracer-sample-data DATA_FOLDER\n"
+    "Writes the sample game into DATA_FOLDER (created when missing): the archive\n"
+    "Tracer_full_Win32.pak, the sounds and the developer file beside it. The game\n"
+    "is then started on it to check it and to write its virgin profile.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tracer-sample-data DATA_FOLDER\n");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A folder name that looks like an option is refused rather than made.
+  if (argc != 2 || argv[1][0] == '-' || argv[1][0] == 0) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   // Engine names resolve relative paths beside the program: hand it absolute ones.
@@ -35,6 +51,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path work = folder / ".sample-work";
   std::filesystem::create_directories(work, ec);
+  // The game started for the check keeps its per-user files in the scratch
+  // folder, away from the player's.
+  setenv("APPDATA", (work / "user").string().c_str(), 1);
 
   SharedInfos* shared = new (std::nothrow) SharedInfos();
   if (!shared) {
@@ -48,6 +67,7 @@ int main(int argc, char** argv) {
   for (auto* writer : kWriters)
     if (Succeeded(r)) r = writer(ctx);
   const Result closed = pack.Close();
+  if (Succeeded(r) && Succeeded(closed)) r = CheckSampleGame(ctx);
   delete shared;
   std::filesystem::remove_all(work, ec);
   if (Failed(r) || Failed(closed)) {

@@ -390,11 +390,9 @@ Result WriteSettings(SampleContext& ctx) {
     games += "MORE_GAMES_" + std::to_string(i) + "_ENABLE = 1\r\n";
     games += "MORE_GAMES_" + std::to_string(i) + "_URL = https://games.tracer.example/" + title + "\r\n";
   }
-  Result r = AddSampleBytes(ctx, "HiddenObjects.MoreGames.Win32.ini", games);
-  // The signing letters of the scores; a score server must use the same.
-  const std::string external = "[WEB_SCORING]\r\nSIGNING_TEXT = Trc\r\nALLOW_PLAIN_HTTP = 0\r\n";
-  if (Succeeded(r)) r = AddSampleBytes(ctx, "HiddenObjects.External.Desktop.ini", external);
-  return r;
+  // The external parameter file, with the web scoring's settings, is the
+  // game world's writer's.
+  return AddSampleBytes(ctx, "HiddenObjects.MoreGames.Win32.ini", games);
 }
 
 }  // namespace

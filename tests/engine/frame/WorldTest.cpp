@@ -284,8 +284,15 @@ TEST(ManagedWorld, ConstructionFilesAreCheckedByTheirHeader) {
 
   EXPECT_EQ(world.OpenRawFile(tmp.WideFile("old.raw").c_str(), 259, u"", 0), nullptr);
   EXPECT_EQ(std::u16string(s->m_ErrorText), u"The raw version files changed,\na new construction must be made");
-  EXPECT_EQ(world.OpenRawFile(tmp.WideFile("other.raw").c_str(), 259, u"", 0), nullptr);
-  EXPECT_EQ(std::u16string(s->m_ErrorText), u"Invalid construction,\na new construction must be made");
+  // A header made for another application, cut short or with an oversized
+  // name leaves the stored text as it was, for the caller to report.
+  tmp.Write("short.raw", header(259, "Tracer").substr(0, 5));
+  tmp.Write("long.raw", std::string("\x03\x01\xFF\xFF\x00\x00", 6));
+  for (const char* refused : {"other.raw", "short.raw", "long.raw"}) {
+    WStrCopy(s->m_ErrorText, u"Missing file: earlier.png");
+    EXPECT_EQ(world.OpenRawFile(tmp.WideFile(refused).c_str(), 259, u"", 0), nullptr) << refused;
+    EXPECT_EQ(std::u16string(s->m_ErrorText), u"Missing file: earlier.png") << refused;
+  }
   WStrCopy(s->m_ErrorText, u"stale");
   EXPECT_EQ(world.OpenRawFile(tmp.WideFile("missing.raw").c_str(), 259, u"", 0), nullptr);
   EXPECT_EQ(std::u16string(s->m_ErrorText), u"Invalid construction,\na new construction must be made");

@@ -1,4 +1,4 @@
-#include "app/FrameWorld.h"
+#include "bench/FrameWorld.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-// The world the program runs until the game world is part of the build: it
+// The world the start-up benchmark starts, a small frame of the program: it
 // loads the main font and the engine services through the managed world's
 // loaders, plays the music, shows the intro logos and then the intro
 // layered menu growing in, sliding into place and following the pointer,

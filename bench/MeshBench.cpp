@@ -1,7 +1,8 @@
 // Model loading and picking against plain code doing the same work.
 // Loading: a ".3dx" of 200,000 vertices read by the model builder, and
-// loaded into a mesh of the null renderer, against decoding the same bytes
-// into arrays with plain reads and no checks. Picking: one click on a
+// loaded into a new mesh of the null renderer, against decoding the same
+// bytes into arrays with plain reads and no checks; each side's model is
+// compared with the plain one after its timing. Picking: one click on a
 // 20,000-triangle collision mesh whose hit is the last triangle, through
 // the mesh's Pick and through the element's item test over 100 items,
 // against the same ray tests over plain arrays.
@@ -79,6 +80,89 @@ struct Engine {
   ~Engine() { engine->Release(); }
 };
 
+// The same bytes decoded straight into arrays: no validation, no builder.
+struct PlainModel {
+  std::vector<SubsetRecord> groups;
+  std::vector<CVector3> positions, normals;
+  std::vector<u32> colors, second, indices;
+  std::vector<CVector2> uvs;
+};
+
+PlainModel DecodePlain(const std::string& file) {
+  const char* p = file.data();
+  u32 header[5];
+  std::memcpy(header, p, 20);
+  p += 20;
+  PlainModel m;
+  m.groups.resize(header[0]);
+  m.positions.resize(header[1]);
+  m.normals.resize(header[1]);
+  m.colors.resize(header[1]);
+  m.second.resize(header[1]);
+  m.uvs.resize(header[1]);
+  m.indices.resize(header[2]);
+  for (SubsetRecord& r : m.groups) {
+    std::memcpy(&r, p, 32);
+    p += 32;
+  }
+  for (u32 i = 0; i < header[1]; ++i) {
+    std::memcpy(&m.positions[i], p, 12);
+    std::memcpy(&m.normals[i], p + 12, 12);
+    std::memcpy(&m.colors[i], p + 24, 4);
+    std::memcpy(&m.second[i], p + 28, 4);
+    std::memcpy(&m.uvs[i], p + 32, 8);
+    p += 40;
+  }
+  p += 4;
+  std::memcpy(m.indices.data(), p, 4ull * header[2]);
+  return m;
+}
+
+bool Same(const CVector3& a, const CVector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const CVector2& a, const CVector2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether the builder holds what the plain decoding made.
+bool SameAsPlain(const Model3dx& m, const PlainModel& plain) {
+  if (m.m_VertexCount != plain.positions.size() || m.m_IndexCount != plain.indices.size() ||
+      m.m_GroupCount != plain.groups.size() || m.m_Positions.size() != m.m_VertexCount)
+    return false;
+  for (u32 i = 0; i < m.m_VertexCount; ++i) {
+    if (!Same(m.m_Positions[i], plain.positions[i]) || !Same(m.m_Normals[i], plain.normals[i]) ||
+        m.m_Colors[i] != plain.colors[i] || m.m_SecondColors[i] != plain.second[i] ||
+        !Same(m.m_TexCoords[i], plain.uvs[i]))
+      return false;
+  }
+  for (u32 g = 0; g < m.m_GroupCount; ++g) {
+    if (std::memcmp(&m.m_Groups[g], &plain.groups[g], sizeof(SubsetRecord)) != 0) return false;
+  }
+  return m.m_Indices == plain.indices;
+}
+
+// Whether the mesh holds what the plain decoding made.
+bool SameAsPlain(C3DObject* mesh, const PlainModel& plain) {
+  if (mesh->GetVertexCount() != plain.positions.size() || mesh->GetSubsetCount() != plain.groups.size() ||
+      !mesh->GetIndexTable() || mesh->GetIndexTable()->GetIndexCount() != plain.indices.size())
+    return false;
+  bool same = true;
+  mesh->Lock();
+  for (u32 i = 0; same && i < mesh->GetVertexCount(); ++i) {
+    CVector3 p, n;
+    CVector2 uv;
+    ColorARGB color, second;
+    mesh->GetVertex(i, &p, &color, &uv, &n, &second);
+    same = Same(p, plain.positions[i]) && Same(n, plain.normals[i]) && color == plain.colors[i] &&
+           second == plain.second[i] && Same(uv, plain.uvs[i]);
+  }
+  for (u32 i = 0; same && i < plain.indices.size(); ++i) same = mesh->GetIndex(i) == plain.indices[i];
+  for (u32 g = 0; same && g < plain.groups.size(); ++g) {
+    SubsetRecord r{};
+    mesh->GetSubset(g, &r);
+    same = std::memcmp(&r, &plain.groups[g], sizeof r) == 0;
+  }
+  mesh->Unlock(0);
+  return same;
+}
+
 void BM_Load3dxBuilder(benchmark::State& state) {
   Engine e;
   const std::string& file = ModelFile();
@@ -91,49 +175,39 @@ void BM_Load3dxBuilder(benchmark::State& state) {
     raw.Release();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<i64>(file.size()));
+  C3DObjectRaw raw(e.shared.get());
+  const bool same = !Failed(raw.MakeFromAddress(file.data(), static_cast<u32>(file.size()), u"bench.3dx")) &&
+                    SameAsPlain(*raw.GetModel(), DecodePlain(file));
+  raw.Release();
+  if (!same) state.SkipWithError("the builder holds another model than the plain reads");
 }
 
+// A new mesh for every load, as the element loader makes one per model.
 void BM_Load3dxMesh(benchmark::State& state) {
   Engine e;
   const std::string& file = ModelFile();
-  C3DObject* mesh = e.engine->CreateObject(0x2, 0);
   for (auto _ : state) {
-    if (Failed(mesh->LoadFromAddress(file.data(), static_cast<u32>(file.size()), u"bench.3dx"))) {
+    C3DObject* mesh = e.engine->CreateObject(0x2, 0);
+    if (!mesh || Failed(mesh->LoadFromAddress(file.data(), static_cast<u32>(file.size()), u"bench.3dx"))) {
       state.SkipWithError("refused");
     }
     benchmark::ClobberMemory();
+    e.engine->ReleaseObject(mesh);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<i64>(file.size()));
+  C3DObject* mesh = e.engine->CreateObject(0x2, 0);
+  const bool same = !Failed(mesh->LoadFromAddress(file.data(), static_cast<u32>(file.size()), u"bench.3dx")) &&
+                    SameAsPlain(mesh, DecodePlain(file));
+  e.engine->ReleaseObject(mesh);
+  if (!same) state.SkipWithError("the mesh holds another model than the plain reads");
 }
 
-// The same bytes decoded straight into arrays: no validation, no builder.
 void BM_Load3dxPlain(benchmark::State& state) {
   const std::string& file = ModelFile();
   for (auto _ : state) {
-    const char* p = file.data();
-    u32 header[5];
-    std::memcpy(header, p, 20);
-    p += 20;
-    std::vector<SubsetRecord> groups(header[0]);
-    std::vector<CVector3> positions(header[1]), normals(header[1]);
-    std::vector<u32> colors(header[1]), second(header[1]), indices(header[2]);
-    std::vector<CVector2> uvs(header[1]);
-    for (SubsetRecord& r : groups) {
-      std::memcpy(&r, p, 32);
-      p += 32;
-    }
-    for (u32 i = 0; i < header[1]; ++i) {
-      std::memcpy(&positions[i], p, 12);
-      std::memcpy(&normals[i], p + 12, 12);
-      std::memcpy(&colors[i], p + 24, 4);
-      std::memcpy(&second[i], p + 28, 4);
-      std::memcpy(&uvs[i], p + 32, 8);
-      p += 40;
-    }
-    p += 4;
-    std::memcpy(indices.data(), p, 4ull * header[2]);
-    benchmark::DoNotOptimize(indices.data());
-    benchmark::DoNotOptimize(positions.data());
+    PlainModel m = DecodePlain(file);
+    benchmark::DoNotOptimize(m.indices.data());
+    benchmark::DoNotOptimize(m.positions.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<i64>(file.size()));
 }

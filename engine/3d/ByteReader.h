@@ -37,6 +37,14 @@ class CByteReader {
     std::memcpy(out, &bits, 4);
     return true;
   }
+  // The next n bytes, as they stand, and the cursor past them; null (and
+  // the cursor unmoved) when fewer remain.
+  const u8* Take(size_t n) {
+    if (Remaining() < n) return nullptr;
+    const u8* p = m_p;
+    m_p += n;
+    return p;
+  }
   bool Bytes(void* out, size_t n) {
     if (Remaining() < n) return false;
     std::memcpy(out, m_p, n);

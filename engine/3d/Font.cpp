@@ -9,7 +9,7 @@
 #include "engine/3d/FontGrid.h"
 #include "engine/3d/Object.h"
 #include "engine/3d/Texture.h"
-#include "engine/3d/VertexRecord.h"
+#include "engine/3d/VertexLayout.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/SharedInfos.h"
@@ -245,7 +245,7 @@ CVector3 CVellFont::DrawLine(const char16_t* text, f32 lineStartX, const CVector
   f32 x = position.x, y = position.y;
   m_pBatch->Lock();
   // Where the mesh lends its vertex array, the quads are written as whole
-  // records (VertexRecord.h): corners 3 and 4 repeat corners 2 and 1, and a
+  // records (VertexLayout.h): corners 3 and 4 repeat corners 2 and 1, and a
   // code met before in this line is a copy of its first quad with the
   // positions of its own. The first quad of a code is written through
   // SetVertex, in the renderer's own form.

@@ -1,6 +1,6 @@
 // Read access to the corners of a locked mesh's triangles for the ray
 // tests of picking: indices and vertex positions come straight from the
-// arrays the renderer lends (GetIndexData, GetVertexData, VertexRecord.h),
+// arrays the renderer lends (GetIndexData, GetVertexData, VertexLayout.h),
 // or through the mesh's getters when a renderer lends none. The matrix is looked at once: an identity
 // leaves the positions as stored. Lives for one pick; owns nothing.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "engine/3d/Object.h"
 #include "engine/3d/ObjectIndex.h"
-#include "engine/3d/VertexRecord.h"
+#include "engine/3d/VertexLayout.h"
 #include "engine/core/Math3D.h"
 
 class CMeshTriangles {

@@ -5,6 +5,7 @@
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/ObjectIndex.h"
+#include "engine/3d/VertexLayout.h"
 #include "engine/3d/View.h"
 #include "engine/core/Math3D.h"
 #include "engine/core/SharedInfos.h"
@@ -139,6 +140,29 @@ void C3DObject::SetIndex(u32 position, u32 value) {
 }
 
 u32 C3DObject::GetIndex(u32 position) { return m_pIndex ? m_pIndex->GetIndex(position) : 0xFFFFFFFFu; }
+
+void C3DObject::SetVertices(u32 first, u32 count, const VertexSource& from) {
+  if (first >= m_VertexCount) return;
+  if (count > m_VertexCount - first) count = m_VertexCount - first;
+  // One field of vertex i in the data model's form, zero where the run lacks it.
+  const auto read = [](const VertexField& f, size_t i, void* out, size_t n) {
+    if (f.data) {
+      std::memcpy(out, f.data + i * f.stride, n);
+    } else {
+      std::memset(out, 0, n);
+    }
+  };
+  for (u32 i = 0; i < count; ++i) {
+    f32 p[3], n[3], uv[2];
+    ColorARGB color, specular;
+    read(from.position, i, p, sizeof p);
+    read(from.normal, i, n, sizeof n);
+    read(from.color, i, &color, sizeof color);
+    read(from.specular, i, &specular, sizeof specular);
+    read(from.uv0, i, uv, sizeof uv);
+    SetVertex(first + i, p[0], p[1], p[2], color, uv[0], uv[1], n[0], n[1], n[2], specular);
+  }
+}
 
 CVector3* C3DObject::GetVertexPosition(CVector3* out, u32) { return &out->Set(0, 0, 0); }
 

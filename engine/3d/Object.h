@@ -17,6 +17,7 @@ class C3DEngine;
 class C3DObjectIndex;
 class C3DObjectRaw;
 class C3DTexture;
+struct VertexSource;
 
 class C3DObject : public C3DTransform {
  public:
@@ -50,6 +51,11 @@ class C3DObject : public C3DTransform {
   virtual void SetVertexNormal(u32, const CVector3*) {}
   virtual void SetVertexColor(u32, ColorARGB) {}
   virtual void SetVertexSpecular(u32, ColorARGB) {}
+  // Writes count vertices from first on from a run in the data model's
+  // form (VertexLayout.h), each as SetVertex writes a whole vertex; those
+  // past the array are ignored. The base writes them one by one through
+  // SetVertex; the renderers' vertex layer copies them in blocks.
+  virtual void SetVertices(u32 first, u32 count, const VertexSource& from);
   virtual void GetVertex(u32, CVector3*, ColorARGB*, CVector2*, CVector3*, ColorARGB*) {}
   virtual CVector3* GetVertexPosition(CVector3* out, u32 i);
   virtual CVector2* GetVertexUV0(CVector2* out, u32 i);

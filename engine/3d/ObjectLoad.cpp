@@ -1,5 +1,6 @@
 // Model loading and saving of C3DObject through the model builder.
 #include <cstring>
+#include <vector>
 
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/Object.h"
@@ -23,6 +24,47 @@ Result MissingTexture(SharedInfos* shared, const char16_t* logFormat, const char
   return eMissingTexture;
 }
 
+// The builder's indices into the mesh's table: as one block where the
+// table lends its entries, else one by one.
+void CopyIndices(C3DObject* mesh, const std::vector<u32>& values) {
+  u8 size = 0;
+  void* entries = mesh->GetIndexData(&size);
+  const C3DObjectIndex* table = mesh->GetIndexTable();
+  const size_t n = values.size();
+  if (entries && table && table->GetIndexCount() >= n && (size == 2 || size == 4)) {
+    if (size == 4) {
+      if (n != 0) std::memcpy(entries, values.data(), 4 * n);
+    } else {
+      u16* to = static_cast<u16*>(entries);
+      for (size_t i = 0; i < n; ++i) to[i] = static_cast<u16>(values[i]);
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) mesh->SetIndex(static_cast<u32>(i), values[i]);
+}
+
+// The builder's vertices into the mesh: the records a table keeps in the
+// file, block by block, or the builder's arrays as one run.
+void CopyVertices(C3DObject* mesh, const Model3dx& m, const VertexTable3dx* table) {
+  if (!table) {
+    const auto field = [](const void* array, u32 stride) {
+      return VertexField{static_cast<const u8*>(array), stride};
+    };
+    const VertexSource arrays = {field(m.m_Positions.data(), 12), field(m.m_Normals.data(), 12),
+                                 field(m.m_Colors.data(), 4), field(m.m_SecondColors.data(), 4),
+                                 field(m.m_TexCoords.data(), 8), {}};
+    mesh->SetVertices(0, m.m_VertexCount, arrays);
+    return;
+  }
+  // Vertices no group stores are zero, as the builder's arrays hold them.
+  const bool whole = table->m_Blocks.size() == 1 && table->m_Blocks[0].m_First == 0 &&
+                     table->m_Blocks[0].m_Count == m.m_VertexCount;
+  if (!whole) mesh->SetVertices(0, m.m_VertexCount, VertexSource{});
+  for (const VertexTable3dx::Block& b : table->m_Blocks) {
+    mesh->SetVertices(b.m_First, b.m_Count, VertexSourceOf(b.m_pData, table->m_Layout));
+  }
+}
+
 }  // namespace
 
 Result C3DObject::LoadFromRaw(C3DObjectRaw* raw, StaticLookup builtIn, PackerLookup archive,
@@ -33,13 +75,8 @@ Result C3DObject::LoadFromRaw(C3DObjectRaw* raw, StaticLookup builtIn, PackerLoo
   const Model3dx& m = *raw->GetModel();
   if (Failed(Create(m.m_GroupCount, m.m_VertexCount, m.m_IndexCount))) return eFailed;
   Lock();
-  for (u32 i = 0; i < m.m_IndexCount; ++i) SetIndex(i, m.m_Indices[i]);
-  for (u32 i = 0; i < m.m_VertexCount; ++i) {
-    const CVector3& p = m.m_Positions[i];
-    const CVector3& n = m.m_Normals[i];
-    SetVertex(i, p.x, p.y, p.z, m.m_Colors[i], m.m_TexCoords[i].x, m.m_TexCoords[i].y, n.x, n.y,
-              n.z, m.m_SecondColors[i]);
-  }
+  CopyIndices(this, m.m_Indices);
+  CopyVertices(this, m, raw->GetVertexTable());
   Result result = eOK;
   SharedInfos* s = m_pSharedInfos;
   for (u32 g = 0; g < m.m_GroupCount; ++g) {
@@ -134,10 +171,14 @@ Result C3DObject::SaveToFile(const char16_t* path, u32 fileFlags) {
 namespace {
 
 // The builder step shared by the six loaders: read, then build the mesh.
+// A ".3dx" leaves its vertex records in the file for the mesh to take in
+// blocks.
 template <typename Read>
 Result LoadThroughBuilder(C3DObject* object, SharedInfos* shared, Read read,
                           StaticLookup builtIn, PackerLookup archive, const char16_t* folder) {
   C3DObjectRaw raw(shared);
+  VertexTable3dx table;
+  raw.SetVertexTable(&table);
   Result r = read(raw);
   if (!Failed(r)) r = object->LoadFromRaw(&raw, builtIn, archive, folder);
   raw.Release();

@@ -72,16 +72,18 @@ Result C3DObjectRaw::Create(u32 groupCount, u32 vertexCount, u32 indexCount) {
 Result C3DObjectRaw::Release() {
   delete m_pModel;
   m_pModel = nullptr;
+  // The bytes stay: a stream's read puts the file there before it is decoded.
+  if (m_pVertexTable) {
+    m_pVertexTable->m_bFilled = false;
+    m_pVertexTable->m_Blocks.clear();
+  }
   return eOK;
 }
 
 Result C3DObjectRaw::MakeFromAddress(const void* data, u32 size, const char16_t* name) {
-  if (!Has3dxExtension(name)) return eFailed;
-  CMemoryStream stream(eStreamRead, data, size);
-  if (Failed(stream.Open())) return eFailed;
-  const Result r = Read3dx(&stream, size);
-  stream.Close();
-  return r;
+  if (!Has3dxExtension(name) || !data || size == 0) return eFailed;
+  // The block is read in place, as a memory stream over it would read it.
+  return Read3dxBlock(static_cast<const u8*>(data), size, false);
 }
 
 Result C3DObjectRaw::LoadFromPacker(PackerEntry* entry) {
@@ -178,7 +180,7 @@ Result C3DObjectRaw::AppendGroup(u32 group, const C3DObjectRaw* other) {
   for (u64 p = r.m_FirstIndex; p < static_cast<u64>(r.m_FirstIndex) + r.m_IndexCount; ++p) {
     // The other builder's vertices are read by index position; a position
     // past its vertices ends the copy.
-    if (p >= o.m_VertexCount) return eFailed;
+    if (p >= o.m_Positions.size()) return eFailed;
     const Result added =
         AddVertex(target, o.m_Positions[p].x, o.m_Positions[p].y, o.m_Positions[p].z,
                   o.m_Colors[p], o.m_TexCoords[p].x, o.m_TexCoords[p].y, o.m_Normals[p].x,
@@ -215,12 +217,19 @@ bool C3DObjectRaw::IsConsistent() const {
   if (!m_pModel) return false;
   const Model3dx& m = *m_pModel;
   const size_t v = m.m_VertexCount, g = m.m_GroupCount;
-  if (m.m_Indices.size() != m.m_IndexCount || m.m_Positions.size() != v ||
-      m.m_Colors.size() != v || m.m_SecondColors.size() != v || m.m_TexCoords.size() != v ||
-      m.m_Normals.size() != v || m.m_Groups.size() != g || m.m_Materials.size() != g ||
+  const VertexTable3dx* table = GetVertexTable();
+  const size_t arrays = table ? 0 : v;  // entries of each vertex array
+  if (m.m_Indices.size() != m.m_IndexCount || m.m_Positions.size() != arrays ||
+      m.m_Colors.size() != arrays || m.m_SecondColors.size() != arrays || m.m_TexCoords.size() != arrays ||
+      m.m_Normals.size() != arrays || m.m_Groups.size() != g || m.m_Materials.size() != g ||
       m.m_GroupNames.size() != g || m.m_TextureNames.size() != g ||
       m.m_TextureFlags.size() != g || m.m_SamplerFlags.size() != g) {
     return false;
+  }
+  if (table) {
+    for (const VertexTable3dx::Block& b : table->m_Blocks) {
+      if (static_cast<u64>(b.m_First) + b.m_Count > v) return false;
+    }
   }
   for (const SubsetRecord& r : m.m_Groups) {
     if (r.m_Order >= g) return false;
@@ -239,9 +248,12 @@ bool C3DObjectRaw::IsConsistent() const {
       default: needed = p; break;
     }
     if (needed > r.m_IndexCount) return false;
-    for (u32 k = 0; k < r.m_IndexCount; ++k) {
-      if (static_cast<u64>(m.m_Indices[r.m_FirstIndex + k]) + r.m_BaseVertex >= v) return false;
-    }
+    // The largest index value of the group, against the vertices once.
+    if (r.m_IndexCount == 0) continue;
+    const u32* values = m.m_Indices.data() + r.m_FirstIndex;
+    u32 largest = 0;
+    for (u32 k = 0; k < r.m_IndexCount; ++k) largest = values[k] > largest ? values[k] : largest;
+    if (static_cast<u64>(largest) + r.m_BaseVertex >= v) return false;
   }
   return true;
 }

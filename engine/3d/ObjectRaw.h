@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/3d/ObjectTypes.h"
+#include "engine/3d/VertexLayout.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectBase.h"
 #include "engine/core/Packer.h"
@@ -55,6 +56,23 @@ struct Model3dx {
   std::vector<u32> m_SamplerFlags;
 };
 
+// The vertices of a ".3dx" that a mesh takes straight from the file's bytes
+// (C3DObject's loaders): the layout of the file's vertex records and one
+// block of records per run of vertices. Filled by a read while the builder
+// is given the table; the blocks point into the caller's memory block or
+// into bytes, which then hold the file.
+struct VertexTable3dx {
+  struct Block {
+    u32 m_First;        // vertex number of the first record
+    u32 m_Count;        // records
+    const u8* m_pData;  // the first record
+  };
+  bool m_bFilled = false;   // the last read left the vertices here
+  VertexLayout m_Layout{};  // of the file's records, in the data model's form
+  std::vector<Block> m_Blocks;
+  std::vector<u8> m_Bytes;  // the file, when it came through a stream
+};
+
 class C3DObjectRaw : public CObjectBase {
  public:
   explicit C3DObjectRaw(SharedInfos* shared) : m_pSharedInfos(shared) {}
@@ -79,6 +97,9 @@ class C3DObjectRaw : public CObjectBase {
   // bytes, every group's ranges against the totals, every index value
   // against the vertices. A refused file leaves the builder empty.
   Result Read3dx(CDataStream* stream, u32 available);
+  // The same from a block of memory (MakeFromAddress reads its block in
+  // place); swap: the words are big-endian.
+  Result Read3dxBlock(const u8* data, size_t size, bool swap);
   Result Write3dx(CDataStream* stream, u32 contentFlags);
 
   // Importers of authoring formats: one group per material, triangle
@@ -88,12 +109,25 @@ class C3DObjectRaw : public CObjectBase {
   Result ImportObj(const char16_t* path);
 
   // Whether the record is safe to turn into a mesh: array sizes match the
-  // counts, group ranges and index values stay inside the arrays.
+  // counts (the vertex arrays are empty while a table holds the vertices,
+  // whose blocks stay inside the count), group ranges and index values stay
+  // inside the arrays.
   bool IsConsistent() const;
+
+  // While a table is given, a ".3dx" read of little-endian words leaves the
+  // builder's vertex arrays empty and the vertices in the table, for a mesh
+  // to take in blocks; other reads fill the arrays and mark the table empty.
+  // The table is not owned and must outlive the reads.
+  void SetVertexTable(VertexTable3dx* table) { m_pVertexTable = table; }
+  // The table holding the vertices of the last read; null when the arrays do.
+  const VertexTable3dx* GetVertexTable() const {
+    return m_pVertexTable && m_pVertexTable->m_bFilled ? m_pVertexTable : nullptr;
+  }
 
   Model3dx* GetModel() const { return m_pModel; }
 
  private:
   SharedInfos* m_pSharedInfos;
   Model3dx* m_pModel = nullptr;  // null until Create
+  VertexTable3dx* m_pVertexTable = nullptr;  // see SetVertexTable
 };

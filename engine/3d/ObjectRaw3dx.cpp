@@ -1,7 +1,9 @@
-// The ".3dx" reader and writer. The reader takes the file's bytes in one
-// read and decodes them field by field from that block, so every count is
-// checked against the bytes that are really there before anything is sized
-// by it.
+// The ".3dx" reader and writer. The reader decodes the file from one block
+// of bytes (the caller's memory, or the stream read in one go), so every
+// count is checked against the bytes that are really there before anything
+// is sized by it. Vertex and index tables are checked once per table and
+// then copied as blocks; a mesh can take the vertex records straight from
+// the file (VertexTable3dx).
 #include <cstring>
 #include <vector>
 
@@ -20,34 +22,97 @@ constexpr u32 kMaterialSize = 68;
 constexpr u32 kFixedNameSize = 128;  // versions 4 and 8
 constexpr u32 kVersion2NameSize = 512;
 constexpr u32 kVersion2GroupSize = kVersion2NameSize + 4 * 24 + 16;
-constexpr u32 kVersion2VertexSize = 72;
 constexpr u32 kVersion2Content = e3dxPositions | e3dxNormals | e3dxColors | e3dxSecondColors |
                                  e3dxTexCoords;
+// Version 2's records of 18 words: three skipped words, the position, three
+// skipped words, the normal, both colours, two skipped words, the texture
+// coordinates.
+constexpr VertexLayout kVersion2Layout = {72, 12, 36, 48, 52, 64, -1};
 
-u32 VertexSize(u32 content) {
-  u32 n = 0;
-  if (content & e3dxPositions) n += 12;
-  if (content & e3dxNormals) n += 12;
-  if (content & e3dxColors) n += 4;
-  if (content & e3dxSecondColors) n += 4;
-  if (content & e3dxTexCoords) n += 8;
-  return n;
+// The records of versions 4 to 16: the attributes whose content bits are
+// set, in this order, packed.
+constexpr VertexLayout FileVertexLayout(u32 content) {
+  VertexLayout l = {0, -1, -1, -1, -1, -1, -1};
+  const auto add = [&](u32 flag, i32& field, u32 bytes) {
+    if (!(content & flag)) return;
+    field = static_cast<i32>(l.stride);
+    l.stride += bytes;
+  };
+  add(e3dxPositions, l.position, 12);
+  add(e3dxNormals, l.normal, 12);
+  add(e3dxColors, l.color, 4);
+  add(e3dxSecondColors, l.specular, 4);
+  add(e3dxTexCoords, l.uv0, 8);
+  return l;
 }
 
-bool ReadVertex(CByteReader& in, u32 content, Model3dx& m, u32 i) {
-  bool ok = true;
-  if (content & e3dxPositions) {
-    CVector3& p = m.m_Positions[i];
-    ok = ok && in.F32(&p.x) && in.F32(&p.y) && in.F32(&p.z);
+// Reverses the bytes of each of count 4-byte words, for big-endian files.
+void ReverseWords(void* data, size_t count) {
+  u8* p = static_cast<u8*>(data);
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const u8 b0 = p[0], b1 = p[1];
+    p[0] = p[3];
+    p[1] = p[2];
+    p[2] = b1;
+    p[3] = b0;
   }
-  if (content & e3dxNormals) {
-    CVector3& n = m.m_Normals[i];
-    ok = ok && in.F32(&n.x) && in.F32(&n.y) && in.F32(&n.z);
+}
+
+// Where the vertex records go: a table that keeps them in the file, or the
+// builder's arrays.
+struct VertexTarget {
+  Model3dx& m_Model;
+  VertexTable3dx* m_pTable;  // null: decode into the arrays
+  bool m_bSwap;              // big-endian words
+};
+
+// count records of the layout for the vertices from first on. The run is
+// checked against the bytes once; it then becomes one block of the table,
+// or is copied field by field into the arrays (and turned in place when
+// the words are big-endian).
+bool ReadVertices(CByteReader& in, const VertexLayout& layout, u32 first, u32 count, VertexTarget& to) {
+  const u8* p = in.Take(static_cast<size_t>(count) * layout.stride);
+  if (!p) return false;
+  if (count == 0) return true;
+  if (to.m_pTable) return !Failed(VectorAppend(to.m_pTable->m_Blocks, {first, count, p}));
+  Model3dx& m = to.m_Model;
+  CVector3* positions = m.m_Positions.data() + first;
+  CVector3* normals = m.m_Normals.data() + first;
+  ColorARGB* colors = m.m_Colors.data() + first;
+  ColorARGB* seconds = m.m_SecondColors.data() + first;
+  CVector2* uvs = m.m_TexCoords.data() + first;
+  // One pass over the records, each field to its array.
+  for (u32 i = 0; i < count; ++i, p += layout.stride) {
+    if (layout.position >= 0) std::memcpy(&positions[i], p + layout.position, 12);
+    if (layout.normal >= 0) std::memcpy(&normals[i], p + layout.normal, 12);
+    if (layout.color >= 0) std::memcpy(&colors[i], p + layout.color, 4);
+    if (layout.specular >= 0) std::memcpy(&seconds[i], p + layout.specular, 4);
+    if (layout.uv0 >= 0) std::memcpy(&uvs[i], p + layout.uv0, 8);
   }
-  if (content & e3dxColors) ok = ok && in.U32(&m.m_Colors[i]);
-  if (content & e3dxSecondColors) ok = ok && in.U32(&m.m_SecondColors[i]);
-  if (content & e3dxTexCoords) ok = ok && in.F32(&m.m_TexCoords[i].x) && in.F32(&m.m_TexCoords[i].y);
-  return ok;
+  if (to.m_bSwap) {
+    ReverseWords(positions, 3 * static_cast<size_t>(count));
+    ReverseWords(normals, 3 * static_cast<size_t>(count));
+    ReverseWords(colors, count);
+    ReverseWords(seconds, count);
+    ReverseWords(uvs, 2 * static_cast<size_t>(count));
+  }
+  return true;
+}
+
+// count indices from first on, u16 (small) or u32 each: checked against the
+// bytes once, then copied as a block.
+bool ReadIndices(CByteReader& in, Model3dx& m, u32 first, u32 count, bool small, bool swap) {
+  const u8* p = in.Take(static_cast<size_t>(count) * (small ? 2 : 4));
+  if (!p) return false;
+  if (count == 0) return true;
+  u32* out = m.m_Indices.data() + first;
+  if (small) {
+    for (u32 k = 0; k < count; ++k, p += 2) out[k] = swap ? (u32(p[0]) << 8 | p[1]) : (u32(p[0]) | u32(p[1]) << 8);
+    return true;
+  }
+  std::memcpy(out, p, 4 * static_cast<size_t>(count));
+  if (swap) ReverseWords(out, count);
+  return true;
 }
 
 bool ReadRecord(CByteReader& in, SubsetRecord* r) {
@@ -101,7 +166,8 @@ void WriteMaterial(CByteWriter& out, const SubsetMaterial& m) {
 }
 
 // Version 16 and 8 share their layout except for names and indices.
-bool ReadGrouped(CByteReader& in, Model3dx& m, u32 content, bool version16) {
+bool ReadGrouped(CByteReader& in, VertexTarget& to, u32 content, bool version16) {
+  Model3dx& m = to.m_Model;
   for (u32 g = 0; g < m.m_GroupCount; ++g) {
     if (!ReadRecord(in, &m.m_Groups[g])) return false;
     if (content & e3dxTextureNames) {
@@ -114,22 +180,16 @@ bool ReadGrouped(CByteReader& in, Model3dx& m, u32 content, bool version16) {
     if ((content & e3dxSamplerFlags) && !in.U32(&m.m_SamplerFlags[g])) return false;
     if ((content & e3dxMaterials) && !ReadMaterial(in, &m.m_Materials[g])) return false;
   }
-  for (u32 i = 0; i < m.m_VertexCount; ++i) {
-    if (!ReadVertex(in, content, m, i)) return false;
-  }
+  if (!ReadVertices(in, FileVertexLayout(content), 0, m.m_VertexCount, to)) return false;
   if (m.m_IndexCount == 0) return true;
   u32 indexSize = 2;
   if (version16 && !in.U32(&indexSize)) return false;
   m.m_IndexSize = indexSize;
-  const bool small = version16 && indexSize == 1;
-  if (in.Remaining() / (small ? 2 : 4) < m.m_IndexCount) return false;
-  for (u32 i = 0; i < m.m_IndexCount; ++i) {
-    if (!(small ? in.U16(&m.m_Indices[i]) : in.U32(&m.m_Indices[i]))) return false;
-  }
-  return true;
+  return ReadIndices(in, m, 0, m.m_IndexCount, version16 && indexSize == 1, to.m_bSwap);
 }
 
-bool ReadVersion4(CByteReader& in, Model3dx& m, u32 content) {
+bool ReadVersion4(CByteReader& in, VertexTarget& to, u32 content) {
+  Model3dx& m = to.m_Model;
   for (u32 g = 0; g < m.m_GroupCount; ++g) {
     if ((content & e3dxTextureNames) && !ReadName(in, m.m_TextureNames[g], kFixedNameSize)) {
       return false;
@@ -143,17 +203,16 @@ bool ReadVersion4(CByteReader& in, Model3dx& m, u32 content) {
     // inside the totals of the header.
     if (static_cast<u64>(r.m_BaseVertex) + r.m_VertexCount > m.m_VertexCount) return false;
     if (static_cast<u64>(r.m_FirstIndex) + r.m_IndexCount > m.m_IndexCount) return false;
-    for (u32 i = 0; i < r.m_VertexCount; ++i) {
-      if (!ReadVertex(in, content, m, r.m_BaseVertex + i)) return false;
-    }
-    for (u32 i = 0; i < r.m_IndexCount; ++i) {
-      if (!in.U32(&m.m_Indices[r.m_FirstIndex + i])) return false;
+    if (!ReadVertices(in, FileVertexLayout(content), r.m_BaseVertex, r.m_VertexCount, to) ||
+        !ReadIndices(in, m, r.m_FirstIndex, r.m_IndexCount, false, to.m_bSwap)) {
+      return false;
     }
   }
   return true;
 }
 
-bool ReadVersion2(CByteReader& in, Model3dx& m, u32 content) {
+bool ReadVersion2(CByteReader& in, VertexTarget& to, u32 content) {
+  Model3dx& m = to.m_Model;
   if ((content & kVersion2Content) != kVersion2Content) return false;
   u64 vertexBase = 0, indexBase = 0;
   for (u32 g = 0; g < m.m_GroupCount; ++g) {
@@ -180,19 +239,9 @@ bool ReadVersion2(CByteReader& in, Model3dx& m, u32 content) {
     r.m_BaseVertex = static_cast<u32>(vertexBase);
     r.m_FirstIndex = static_cast<u32>(indexBase);
     r.m_PrimitiveCount = r.m_IndexCount / 3;
-    for (u32 i = 0; i < r.m_VertexCount; ++i) {
-      const u32 v = r.m_BaseVertex + i;
-      CVector3& p = m.m_Positions[v];
-      CVector3& n = m.m_Normals[v];
-      if (!in.Skip(12) || !in.F32(&p.x) || !in.F32(&p.y) || !in.F32(&p.z) || !in.Skip(12) ||
-          !in.F32(&n.x) || !in.F32(&n.y) || !in.F32(&n.z) || !in.U32(&m.m_Colors[v]) ||
-          !in.U32(&m.m_SecondColors[v]) || !in.Skip(8) || !in.F32(&m.m_TexCoords[v].x) ||
-          !in.F32(&m.m_TexCoords[v].y)) {
-        return false;
-      }
-    }
-    for (u32 i = 0; i < r.m_IndexCount; ++i) {
-      if (!in.U32(&m.m_Indices[r.m_FirstIndex + i])) return false;
+    if (!ReadVertices(in, kVersion2Layout, r.m_BaseVertex, r.m_VertexCount, to) ||
+        !ReadIndices(in, m, r.m_FirstIndex, r.m_IndexCount, false, to.m_bSwap)) {
+      return false;
     }
     m.m_TextureFlags[g] = 1;
     m.m_SamplerFlags[g] = 82;
@@ -207,7 +256,7 @@ bool ReadVersion2(CByteReader& in, Model3dx& m, u32 content) {
 // claim no more vertices than it holds bytes, so that its count cannot
 // size the vertex arrays beyond what the file justifies.
 u64 VertexBound(u32 content) {
-  const u32 n = VertexSize(content);
+  const u32 n = FileVertexLayout(content).stride;
   return n ? n : 1;
 }
 
@@ -216,7 +265,7 @@ u64 VertexBound(u32 content) {
 // sized by it.
 u64 MinimumBody(u32 version, u32 content, u64 groups, u64 vertices, u64 indices) {
   switch (version) {
-    case 2: return groups * kVersion2GroupSize + vertices * kVersion2VertexSize + indices * 4;
+    case 2: return groups * kVersion2GroupSize + vertices * kVersion2Layout.stride + indices * 4;
     // Version 4 stores the vertices and indices inside its groups; a valid
     // file still holds every one of them.
     case 4:
@@ -243,13 +292,20 @@ u64 MinimumBody(u32 version, u32 content, u64 groups, u64 vertices, u64 indices)
 
 Result C3DObjectRaw::Read3dx(CDataStream* stream, u32 available) {
   if (!stream || available < kHeaderSize) return eFailed;
-  std::vector<u8> bytes;
+  // A table that takes the vertices keeps the bytes they point into.
+  std::vector<u8> local;
+  std::vector<u8>& bytes = m_pVertexTable ? m_pVertexTable->m_Bytes : local;
   if (Failed(VectorResize(bytes, available))) {
     m_pSharedInfos->m_LastError = eOutOfMemory;
     return eOutOfMemory;
   }
   if (!stream->Read(bytes.data(), 1, available)) return eFailed;
-  CByteReader in(bytes.data(), bytes.size(), (stream->m_Flags & eStreamSwapOnRead) != 0);
+  return Read3dxBlock(bytes.data(), available, (stream->m_Flags & eStreamSwapOnRead) != 0);
+}
+
+Result C3DObjectRaw::Read3dxBlock(const u8* data, size_t size, bool swap) {
+  if (!data || size < kHeaderSize) return eFailed;
+  CByteReader in(data, size, swap);
   u32 groups, vertices, indices, version, content;
   if (!in.U32(&groups) || !in.U32(&vertices) || !in.U32(&indices) || !in.U32(&version) ||
       !in.U32(&content)) {
@@ -257,17 +313,31 @@ Result C3DObjectRaw::Read3dx(CDataStream* stream, u32 available) {
   }
   if (version != 2 && version != 4 && version != 8 && version != 16) return eFailed;
   if (MinimumBody(version, content, groups, vertices, indices) > in.Remaining()) return eFailed;
+  // Records a mesh can take as they stand stay in the file; big-endian
+  // ones are decoded into the arrays.
+  VertexTable3dx* table = swap ? nullptr : m_pVertexTable;
   Release();
-  const Result created = Create(groups, vertices, indices);
+  const Result created = Create(groups, table ? 0 : vertices, indices);
   if (Failed(created)) return created;
+  m_pModel->m_VertexCount = vertices;
+  if (table) {
+    table->m_Layout = version == 2 ? kVersion2Layout : FileVertexLayout(content);
+    if (Failed(VectorReserve(table->m_Blocks, version == 2 || version == 4 ? groups : 1))) {
+      Release();
+      m_pSharedInfos->m_LastError = eOutOfMemory;
+      return eOutOfMemory;
+    }
+    table->m_bFilled = true;
+  }
   if (groups == 0) return eOK;
 
+  VertexTarget to = {*m_pModel, table, swap};
   bool ok = false;
   switch (version) {
-    case 2: ok = ReadVersion2(in, *m_pModel, content); break;
-    case 4: ok = ReadVersion4(in, *m_pModel, content); break;
-    case 8: ok = ReadGrouped(in, *m_pModel, content, false); break;
-    default: ok = ReadGrouped(in, *m_pModel, content, true); break;
+    case 2: ok = ReadVersion2(in, to, content); break;
+    case 4: ok = ReadVersion4(in, to, content); break;
+    case 8: ok = ReadGrouped(in, to, content, false); break;
+    default: ok = ReadGrouped(in, to, content, true); break;
   }
   if (!ok || !IsConsistent()) {
     Release();

@@ -1,8 +1,8 @@
 // C3DObjectVertices: the layer of a mesh that reads and writes its vertices
-// in the one layout of its format (VertexLayout.h): the whole vertex, each
-// of the six fields, and the vertex read back. Shared by the null renderer
-// and the renderer modules; the codec gives the memory form of the colour
-// and the texture coordinates. The renderer layer derived from it owns the
+// in the one layout of its format (VertexLayout.h): the whole vertex, a run
+// of vertices in a block, each of the six fields, and the vertex read back.
+// Shared by the null renderer and the renderer modules; the codec gives the
+// memory form of the colour and the texture coordinates. The renderer layer derived from it owns the
 // array (or lends a locked buffer) and points m_pVertexData at it, null when
 // there is none. Fields a format lacks, vertices past the array and a mesh
 // without an array are ignored by the setters and read as zero.
@@ -51,6 +51,23 @@ class C3DObjectVertices : public C3DObjectPrivate {
   }
   void SetVertexSpecular(u32 i, ColorARGB specular) override {
     if (u8* f = Field(i, m_Layout.specular)) std::memcpy(f, &specular, 4);
+  }
+
+  // The run is copied into the array in the data model's form, then each
+  // vertex's colour and texture coordinates are turned into the codec's
+  // form in place.
+  void SetVertices(u32 first, u32 count, const VertexSource& from) override {
+    u8* to = Field(first, 0);
+    if (!to) return;
+    if (count > m_VertexCount - first) count = m_VertexCount - first;
+    CopyVertexFields(to, m_Layout, from, count);
+    if constexpr (!Codec::kDataModelForm) {
+      for (u32 i = 0; i < count; ++i, to += m_Layout.stride) {
+        Codec::StoreColor(to + m_Layout.color, VertexCodecARGB::LoadColor(to + m_Layout.color));
+        if (m_Layout.uv0 >= 0) Codec::StoreUV(to + m_Layout.uv0, VertexCodecARGB::LoadUV(to + m_Layout.uv0));
+        if (m_Layout.uv1 >= 0) Codec::StoreUV(to + m_Layout.uv1, VertexCodecARGB::LoadUV(to + m_Layout.uv1));
+      }
+    }
   }
 
   // Null outputs are skipped.

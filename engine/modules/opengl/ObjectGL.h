@@ -19,6 +19,7 @@ struct GLDeviceInfos;
 // every v stored as 1 - v, since texture rows are uploaded in the order the
 // image holds them.
 struct GLVertexCodec {
+  static constexpr bool kDataModelForm = false;
   static void StoreColor(u8* field, ColorARGB c) {
     field[0] = static_cast<u8>(c >> 16);
     field[1] = static_cast<u8>(c >> 8);

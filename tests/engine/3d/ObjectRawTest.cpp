@@ -284,12 +284,19 @@ TEST_F(RawTest, MalformedFilesAreRefused) {
          return s;
        }()},
   };
+  // The mesh loaders, which take the vertices straight from the file,
+  // refuse the same files.
+  C3DObjectNull* mesh = NewMesh();
+  auto load = [&](const std::string& bytes) {
+    return mesh->LoadFromAddress(bytes.data(), static_cast<u32>(bytes.size()), u"model.3dx");
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     C3DObjectRaw raw(shared.get());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Failed(Read(c.bytes, &raw)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(Failed(load(c.bytes)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_EQ(raw.GetModel(), nullptr);
   }
 
@@ -312,6 +319,63 @@ TEST_F(RawTest, MalformedFilesAreRefused) {
     for (size_t n = 0; n < whole.size(); ++n) {
       C3DObjectRaw cut(shared.get());
       ASSERT_TRUE(Failed(Read(whole.substr(0, n), &cut))) << n;
+      ASSERT_TRUE(Failed(load(whole.substr(0, n)))) << n;
+    }
+  }
+}
+
+// A mesh loaded from a file takes the vertex records from the file's bytes
+// in blocks; it must hold what the builder's arrays hold, written vertex by
+// vertex, in every format and from every version, including a vertex that
+// no group stores.
+TEST_F(RawTest, MeshesHoldTheBuildersVerticesInEveryFormat) {
+  C3DObjectRaw full(shared.get());
+  FillModel(full, 2);
+  TempFolder folder;
+  ASSERT_EQ(full.SaveToFile(folder.WideFile("full.3dx").c_str(), e3dxAllContent), eOK);
+  ASSERT_EQ(full.SaveToFile(folder.WideFile("part.3dx").c_str(), e3dxPositions | e3dxTexCoords), eOK);
+  full.Release();
+  std::string v4Gap = Version4File();
+  v4Gap[4] = 5;  // a fifth vertex no group stores; the file holds its bytes
+  v4Gap += std::string(12, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } files[] = {{"v16, every attribute", folder.Read("full.3dx")},
+               {"v16, positions and coordinates", folder.Read("part.3dx")},
+               {"v8", Version8File()},
+               {"v4", Version4File()},
+               {"v4 with a vertex outside the groups", v4Gap},
+               {"v2", Version2File()}};
+  for (const auto& file : files) {
+    for (u32 creation : {0x8002u, 0x8004u, 0x8008u, 0x8010u}) {
+      SCOPED_TRACE(std::string(file.what) + ", format " + std::to_string(creation));
+      C3DObjectRaw raw(shared.get());
+      ASSERT_EQ(Read(file.bytes, &raw), eOK);
+      const Model3dx& m = *raw.GetModel();
+      C3DObjectNull* expected = NewMesh(creation, 0);
+      ASSERT_EQ(expected->Create(m.m_GroupCount, m.m_VertexCount, m.m_IndexCount), eOK);
+      for (u32 i = 0; i < m.m_VertexCount; ++i) {
+        const CVector3 &p = m.m_Positions[i], &n = m.m_Normals[i];
+        expected->SetVertex(i, p.x, p.y, p.z, m.m_Colors[i], m.m_TexCoords[i].x, m.m_TexCoords[i].y, n.x, n.y, n.z,
+                            m.m_SecondColors[i]);
+      }
+      C3DObjectNull* fromFile = NewMesh(creation, 0);
+      ASSERT_EQ(fromFile->LoadFromAddress(file.bytes.data(), static_cast<u32>(file.bytes.size()), u"m.3dx"), eOK);
+      C3DObjectNull* fromBuilder = NewMesh(creation, 0);
+      ASSERT_EQ(fromBuilder->LoadFromRaw(&raw, nullptr, nullptr, nullptr), eOK);
+      u8 stride = 0;
+      const u8* want = static_cast<const u8*>(expected->GetVertexData(&stride));
+      const size_t bytes = static_cast<size_t>(stride) * m.m_VertexCount;
+      EXPECT_EQ(std::memcmp(fromFile->GetVertexData(nullptr), want, bytes), 0);
+      EXPECT_EQ(std::memcmp(fromBuilder->GetVertexData(nullptr), want, bytes), 0);
+      fromFile->Lock();
+      for (u32 i = 0; i < m.m_IndexCount; ++i) EXPECT_EQ(fromFile->GetIndex(i), m.m_Indices[i]) << i;
+      fromFile->Unlock(0);
+      raw.Release();
+      for (C3DObject* o : {static_cast<C3DObject*>(expected), static_cast<C3DObject*>(fromFile),
+                           static_cast<C3DObject*>(fromBuilder)})
+        engine->ReleaseObject(o);
     }
   }
 }

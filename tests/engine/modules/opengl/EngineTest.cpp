@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/3d/VertexLayout.h"
 #include "engine/modules/opengl/GLContext.h"
 #include "engine/modules/opengl/ObjectIndexGL.h"
 #include "engine/modules/opengl/ViewGL.h"
@@ -128,6 +129,64 @@ TEST_F(GLMeshTest, VerticesAreStoredForGL) {
   EXPECT_EQ(sprite->GetVertexSpecular(0), 0u) << "the screen format has no specular";
   EXPECT_FLOAT_EQ(sprite->GetVertexNormal(&n, 0)->x, 0.0f);
   EXPECT_FLOAT_EQ(sprite->GetVertexUV1(&uv, 0)->y, 0.0f);
+}
+
+// A run of vertices given in blocks (as a model file's vertex table is)
+// is stored in GL's form exactly as SetVertex stores each vertex, in every
+// format: from separate arrays, from a block in the 40-byte layout itself,
+// and from a run without fields, whose vertices are zero.
+TEST_F(GLMeshTest, VertexRunsAreStoredAsSetVertexStoresThem) {
+  struct Record {
+    f32 p[3], n[3];
+    ColorARGB color, specular;
+    f32 uv[2];
+  };
+  static_assert(sizeof(Record) == 40);
+  const Record records[3] = {{{1, 2, 3}, {0, 1, 0}, 0x80FF0010u, 0x11223344u, {0.5f, 0.25f}},
+                             {{4, 5, 6}, {1, 0, 0}, 0xFF00FF00u, 0x55667788u, {0.125f, 1.0f}},
+                             {{7, 8, 9}, {0, 0, 1}, 0x01020304u, 0x99AABBCCu, {0.0f, 0.0f}}};
+  const u8* block = reinterpret_cast<const u8*>(records);
+  const VertexSource fromBlock = VertexSourceOf(block, VertexLayoutOf(eFormatNormalTex1));
+  f32 positions[9], normals[9], uvs[6];
+  ColorARGB colors[3], speculars[3];
+  for (u32 i = 0; i < 3; ++i) {
+    std::memcpy(positions + 3 * i, records[i].p, 12);
+    std::memcpy(normals + 3 * i, records[i].n, 12);
+    std::memcpy(uvs + 2 * i, records[i].uv, 8);
+    colors[i] = records[i].color;
+    speculars[i] = records[i].specular;
+  }
+  const auto field = [](const void* array, u32 stride) { return VertexField{static_cast<const u8*>(array), stride}; };
+  const VertexSource fromArrays = {field(positions, 12), field(normals, 12), field(colors, 4),
+                                   field(speculars, 4),  field(uvs, 8),      {}};
+  for (u32 creation : {0x2u, 0x4u, 0x8u, 0x10u}) {
+    SCOPED_TRACE(creation);
+    C3DObject* expected = engine->CreateObject(creation, 0);
+    C3DObject* zeros = engine->CreateObject(creation, 0);
+    ASSERT_EQ(expected->Create(1, 3, 3), eOK);
+    ASSERT_EQ(zeros->Create(1, 3, 3), eOK);
+    for (u32 i = 0; i < 3; ++i) {
+      const Record& r = records[i];
+      expected->SetVertex(i, r.p[0], r.p[1], r.p[2], r.color, r.uv[0], r.uv[1], r.n[0], r.n[1], r.n[2], r.specular);
+      zeros->SetVertex(i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    u8 stride = 0;
+    const u8* want = static_cast<const u8*>(expected->GetVertexData(&stride));
+    for (const VertexSource& source : {fromBlock, fromArrays}) {
+      C3DObject* o = engine->CreateObject(creation, 0);
+      ASSERT_EQ(o->Create(1, 3, 3), eOK);
+      o->SetVertices(0, 3, source);
+      EXPECT_EQ(std::memcmp(o->GetVertexData(nullptr), want, 3u * stride), 0);
+      o->SetVertices(1, 5, VertexSource{});  // the run is cut at the array's end
+      EXPECT_EQ(std::memcmp(o->GetVertexData(nullptr), want, stride), 0);
+      EXPECT_EQ(std::memcmp(static_cast<const u8*>(o->GetVertexData(nullptr)) + stride,
+                            static_cast<const u8*>(zeros->GetVertexData(nullptr)) + stride, 2u * stride),
+                0);
+      EXPECT_EQ(engine->ReleaseObject(o), eOK);
+    }
+    EXPECT_EQ(engine->ReleaseObject(expected), eOK);
+    EXPECT_EQ(engine->ReleaseObject(zeros), eOK);
+  }
 }
 
 TEST_F(GLMeshTest, IndexTablesOfBothKinds) {

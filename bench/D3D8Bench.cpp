@@ -211,12 +211,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the renderers do not draw the same frame\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("frame of sprites and glyphs through Direct3D 8 / through GL (goal 1.3)", "FrameD3D8", "FrameGL");
-  benchmark::Shutdown();
+  const int code = RunBenchmarksWithRatios(
+      argc, argv, {{"frame of sprites and glyphs through Direct3D 8 / through GL", "FrameD3D8", "FrameGL", 1.3}});
   delete g_Scenes[1];
   delete g_Scenes[0];
-  return 0;
+  return code;
 }

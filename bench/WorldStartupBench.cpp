@@ -199,11 +199,7 @@ BENCHMARK(StartupBare)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("game start-up to the end of Load / its files read and pictures decoded (goal 1.5)",
-                      "StartupOurs", "StartupBare");
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"game start-up to the end of Load / its files read and pictures decoded",
+                                   "StartupOurs", "StartupBare", 1.5}});
 }

@@ -2,11 +2,13 @@
 // driver with Mesa's software rasteriser: a frame of 500 textured sprites
 // and 2,000 glyphs through the engine against the same quads with the same
 // textures drawn directly, and the upload of a 2048 x 2048 picture through
-// C3DTextureGL against a bare gluBuild2DMipmaps. Prints the ratio of each pair.
+// C3DTextureGL against a bare gluBuild2DMipmaps. Both frames are read back
+// and compared before timing; prints the ratio of each pair.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameText.h"
+#include "bench/GLFrame.h"
 #include "bench/RatioReporter.h"
 
 #include <cstdio>
@@ -74,6 +76,7 @@ struct Scene {
       std::exit(1);
     }
     engine = static_cast<C3DEngineGL*>(world.m_p3DEngine);
+    s->m_ClearColor = 0;  // the bare frame's clear colour
     std::vector<u8> pixels(64 * 64 * 4);
     for (int t = 0; t < kTextures; ++t) {
       for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<u8>(i * (t + 3) + (i % 4 == 3 ? 255 : 0));
@@ -120,30 +123,15 @@ struct Scene {
   }
 
   void DrawText() { font->DrawText(text.c_str(), CVector3{8, 8, 0}, 0, 0xFFFFFFFFu, 16, 16, nullptr, nullptr, 0); }
-};
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
-}
-
-void FrameOurs(benchmark::State& state) {
-  Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.engine->BeginScene();
-    for (C3DObject* o : scene.sprites) o->Render();
-    scene.DrawText();
-    glFinish();
+  void DrawOurs() {
+    engine->BeginScene();
+    for (C3DObject* o : sprites) o->Render();
+    DrawText();
   }
-}
 
-void FrameBare(benchmark::State& state) {
-  Scene& scene = TheScene();
-  const SharedInfos* s = scene.world.m_pSharedInfos;
-  const GLuint atlas = static_cast<C3DTextureGL*>(scene.font->GetPageTexture(0))->GetTextureName();
-  std::vector<GLuint> names;
-  for (C3DTexture* t : scene.textures) names.push_back(static_cast<C3DTextureGL*>(t)->GetTextureName());
-  for (auto _ : state) {
+  void DrawBare(const std::vector<GLuint>& names, GLuint atlas) const {
+    const SharedInfos* s = world.m_pSharedInfos;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -158,7 +146,7 @@ void FrameBare(benchmark::State& state) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, 1);
     for (int i = 0; i < kSprites; ++i) {
-      const Quad& q = scene.quads[i];
+      const Quad& q = quads[i];
       glBindTexture(GL_TEXTURE_2D, names[i % kTextures]);
       glBegin(GL_TRIANGLE_STRIP);
       glTexCoord2f(0, 1);
@@ -172,14 +160,52 @@ void FrameBare(benchmark::State& state) {
       glEnd();
     }
     glBindTexture(GL_TEXTURE_2D, atlas);
-    const u8* v = scene.glyphVertices.data();
+    const u8* v = glyphVertices.data();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 24, v);
     glTexCoordPointer(2, GL_FLOAT, 24, v + 16);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.glyphVertexCount));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(glyphVertexCount));
+  }
+
+  // The GL names of the sprites' textures and of the font's page.
+  std::vector<GLuint> TextureNames() const {
+    std::vector<GLuint> names;
+    for (C3DTexture* t : textures) names.push_back(static_cast<C3DTextureGL*>(t)->GetTextureName());
+    return names;
+  }
+  GLuint AtlasName() const { return static_cast<C3DTextureGL*>(font->GetPageTexture(0))->GetTextureName(); }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void CompareFrames() {
+  Scene& scene = TheScene();
+  scene.DrawOurs();
+  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
+  scene.DrawBare(scene.TextureNames(), scene.AtlasName());
+  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), 0x000000);
+}
+
+void FrameOurs(benchmark::State& state) {
+  Scene& scene = TheScene();
+  for (auto _ : state) {
+    scene.DrawOurs();
+    glFinish();
+  }
+}
+
+void FrameBare(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const std::vector<GLuint> names = scene.TextureNames();
+  const GLuint atlas = scene.AtlasName();
+  for (auto _ : state) {
+    scene.DrawBare(names, atlas);
     glFinish();
   }
 }
@@ -227,6 +253,7 @@ BENCHMARK(UploadBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  CompareFrames();
   return RunBenchmarksWithRatios(
       argc, argv,
       {{"GL frame of 500 sprites and 2,000 glyphs / bare OpenGL", "FrameOurs", "FrameBare", 1.25},

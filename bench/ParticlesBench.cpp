@@ -106,6 +106,7 @@ struct Scene {
   f32 corners[kParticuleQuads][4][4];  // x, y, u, v of each atlas vertex (v as GL stores it)
 
   Scene() {
+    UseOffscreenGL();
     world.SetParameters(&param, nullptr, nullptr, nullptr, 0, nullptr, nullptr);
     Register3DEngineGL(&world);
     ValidPlatform(kRendererGL, 0, 0, 0, s);

@@ -58,6 +58,8 @@ Result C3DEngineGL::Load(HWND window) {
     WriteLog(s->m_LogPath, 0, u"# C3DEngineGL::Load failed! %s\n", s->m_ErrorText);
     return eWindowFailed;
   }
+  m_Device.m_States.Invalidate(m_Device.m_Context.m_bMultitexture ? m_Device.m_Context.m_Entry.ActiveTextureARB
+                                                                  : nullptr);
   ApplySwapInterval(s);
 
   if (!m_pView) {
@@ -171,11 +173,8 @@ Result C3DEngineGL::LightInit(u32 index) {
   SharedInfos* s = m_pSharedInfos;
   LightSettings& light = s->m_Lights[index];
   const GLenum id = GL_LIGHT0 + index;
-  if (!light.m_bEnabled) {
-    glDisable(id);
-    return eOK;
-  }
-  glEnable(id);
+  m_Device.m_States.Enable(id, light.m_bEnabled != 0);
+  if (!light.m_bEnabled) return eOK;
   const GLfloat ambient[4] = {light.m_Ambient, light.m_Ambient, light.m_Ambient, 1.0f};
   const GLfloat diffuse[4] = {light.m_Diffuse, light.m_Diffuse, light.m_Diffuse, 1.0f};
   const GLfloat specular[4] = {light.m_Specular, light.m_Specular, light.m_Specular, 1.0f};
@@ -235,6 +234,8 @@ Result C3DEngineGL::FogingInit() {
 }
 
 Result C3DEngineGL::BeginScene() {
+  // Whatever ran between scenes may have set states behind the cache.
+  m_Device.m_States.Invalidate();
   Clear();
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(m_pSharedInfos->m_matView.m);
@@ -250,9 +251,10 @@ Result C3DEngineGL::EndScene() {
 }
 
 void C3DEngineGL::Clear() {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+  CGLStateCache& states = m_Device.m_States;
+  states.Enable(GL_DEPTH_TEST, true);
+  states.DepthFunc(GL_LESS);
+  states.DepthMask(GL_TRUE);
   GLfloat color[4];
   ChannelsOf(m_pSharedInfos->m_ClearColor, color);
   glClearColor(color[0], color[1], color[2], color[3]);

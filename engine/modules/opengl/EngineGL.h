@@ -8,6 +8,7 @@
 #include "engine/core/SharedInfos.h"
 #include "engine/modules/opengl/GLContext.h"
 #include "engine/modules/opengl/GLLocal.h"
+#include "engine/modules/opengl/GLStateCache.h"
 
 // The device block, published in SharedInfos as m_p3DDeviceInfos; the
 // resource classes reach the context and the entry points only through it.
@@ -16,6 +17,7 @@ struct GLDeviceInfos {
   HDC m_hDC;                // of the window
   HGLRC m_hRC;
   GLContextBlock m_Context; // entry points and the version and multitexture flags
+  CGLStateCache m_States;   // what the draws last sent to the context
 };
 
 class C3DEngineGL : public C3DEngine {
@@ -52,6 +54,12 @@ class C3DEngineGL : public C3DEngine {
 // The device block of the renderer that runs for this SharedInfos.
 inline GLDeviceInfos* GLDevice(SharedInfos* shared) {
   return static_cast<GLDeviceInfos*>(shared->m_p3DDeviceInfos);
+}
+
+// The state cache of that renderer; null when none runs.
+inline CGLStateCache* GLStates(SharedInfos* shared) {
+  GLDeviceInfos* d = GLDevice(shared);
+  return d ? &d->m_States : nullptr;
 }
 
 // The registry's create callback; OpenGLModule.h registers it.

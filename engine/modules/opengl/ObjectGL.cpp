@@ -7,7 +7,9 @@
 #include "engine/3d/View.h"
 #include "engine/core/SharedInfos.h"
 #include "engine/modules/opengl/EngineGL.h"
+#include "engine/modules/opengl/GLStateCache.h"
 #include "engine/modules/opengl/ObjectIndexGL.h"
+#include "engine/modules/opengl/TextureGL.h"
 
 namespace {
 
@@ -23,6 +25,14 @@ C3DObjectIndexGL* C3DObjectGL::IndexGL() const {
 }
 
 GLDeviceInfos* C3DObjectGL::Device() const { return GLDevice(m_pSharedInfos); }
+
+CGLStateCache& C3DObjectGL::States() const {
+  // Without a device there is no context either; the stand-in only keeps
+  // the calls well defined.
+  static CGLStateCache noDevice;
+  GLDeviceInfos* d = Device();
+  return d ? d->m_States : noDevice;
+}
 
 void C3DObjectGL::FreeVertices() {
   delete[] m_pVertexData;
@@ -107,33 +117,42 @@ void C3DObjectGL::PopMatrix() {
 }
 
 void C3DObjectGL::RestoreDefaultStates() {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+  CGLStateCache& states = States();
+  states.Enable(GL_DEPTH_TEST, true);
+  states.DepthFunc(GL_LESS);
+  states.DepthMask(GL_TRUE);
+  states.LightModelColorControl(GL_SINGLE_COLOR);
 }
 
 void C3DObjectGL::ApplyCullMode(const SubsetRecord& r) const {
-  if (r.m_CullMode == 0) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-  }
-  glFrontFace(r.m_CullMode == 2 ? GL_CCW : GL_CW);
-  glCullFace(GL_BACK);
+  CGLStateCache& states = States();
+  states.Enable(GL_CULL_FACE, r.m_CullMode != 0);
+  states.FrontFace(r.m_CullMode == 2 ? GL_CCW : GL_CW);
+  states.CullFace(GL_BACK);
 }
 
-void C3DObjectGL::TexturingOff() const {
+u32 C3DObjectGL::TexturedStages(u32 subset) {
+  if (m_RenderFlags & eRenderWireframe) return 0;
+  const u32 stages = (m_RenderFlags & eRenderTexture1) ? 2 : (m_RenderFlags & eRenderTexture0) ? 1 : 0;
+  const GLDeviceInfos* d = Device();
+  u32 textured = 0;
+  for (u32 stage = 0; stage < stages; ++stage) {
+    if (GetSubsetTexture(subset, stage) && TextureStageAvailable(d, stage)) textured |= 1u << stage;
+  }
+  return textured;
+}
+
+void C3DObjectGL::TexturingOff(u32 keep) const {
+  CGLStateCache& states = States();
   const GLDeviceInfos* d = Device();
   if (d && d->m_Context.m_bMultitexture) {
-    const GLEntryPoints& e = d->m_Context.m_Entry;
-    e.ActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    e.ActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
-  } else {
-    glDisable(GL_TEXTURE_2D);
+    if (!(keep & 2)) {
+      states.ActiveTexture(1);
+      states.Enable(GL_TEXTURE_2D, false);
+    }
+    states.ActiveTexture(0);
   }
+  if (!(keep & 1)) states.Enable(GL_TEXTURE_2D, false);
 }
 
 void C3DObjectGL::ApplyTextures(u32 subset) {
@@ -143,8 +162,7 @@ void C3DObjectGL::ApplyTextures(u32 subset) {
       if (C3DTexture* t = GetSubsetTexture(subset, stage)) t->Apply(m_RenderFlags, stage);
     }
     // Whatever draws next (shadows, bare states) sets up unit 0 only.
-    const GLDeviceInfos* d = Device();
-    if (d && d->m_Context.m_bMultitexture) d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE0_ARB);
+    States().ActiveTexture(0);
   } else if (m_RenderFlags & eRenderTexture0) {
     if (C3DTexture* t = GetSubsetTexture(subset, 0)) t->Apply(m_RenderFlags, 0);
   }
@@ -176,7 +194,17 @@ void C3DObjectGL::Render() {
   if (!m_pIndex) return;
   if (m_RenderFlags & eRenderStateBlock) ApplyRenderStates();
   ApplyTransform();
-  TexturingOff();
+  // Texturing goes off once for the whole mesh; the first subset drawn
+  // textures its units straight away.
+  u32 keep = 0;
+  for (u32 i = 0; i < m_SubsetCount; ++i) {
+    const SubsetRecord* own = m_pIndex->GetSubset(i);
+    if (own && GetOrderedSubset(i)) {
+      keep = TexturedStages(own->m_Order);
+      break;
+    }
+  }
+  TexturingOff(keep);
   for (u32 i = 0; i < m_SubsetCount; ++i) {
     const SubsetRecord* own = m_pIndex->GetSubset(i);
     const SubsetRecord* r = GetOrderedSubset(i);
@@ -196,7 +224,7 @@ void C3DObjectGL::RenderSubset(u32 subset) {
   if (m_RenderFlags & eRenderStateBlock) ApplyRenderStates();
   ApplyTransform();
   ApplyCullMode(*r);
-  TexturingOff();
+  TexturingOff(TexturedStages(own->m_Order));
   ApplyTextures(own->m_Order);
   DrawGeometry(own->m_Order, *r);
   if (m_RenderFlags & eRenderStateBlock) RestoreDefaultStates();
@@ -240,7 +268,7 @@ void C3DObjectGL::BeginSubset(u32 subset) {
       SetColorArray(r->m_BaseVertex);
     }
   }
-  TexturingOff();
+  TexturingOff(TexturedStages(own->m_Order));
   ApplyTextures(own->m_Order);
 }
 
@@ -354,43 +382,28 @@ Result C3DObjectGL::Unlock(u8 rebuild) {
 Result C3DObjectGL::BuildRenderStates() {
   const SharedInfos* s = m_pSharedInfos;
   const u32 rf = m_RenderFlags;
-  auto set = [](GLenum cap, bool on) {
-    if (on) {
-      glEnable(cap);
-    } else {
-      glDisable(cap);
-    }
-  };
-  set(GL_FOG, (rf & eRenderFog) && s->m_Fog.m_bEnabled);
+  CGLStateCache& states = States();
+  states.Enable(GL_FOG, (rf & eRenderFog) && s->m_Fog.m_bEnabled);
   const bool alpha = rf & eRenderAlpha;
-  set(GL_ALPHA_TEST, alpha);
-  set(GL_BLEND, alpha);
-  if (alpha) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (GetFormat() == eFormatPoint) {
-    glEnable(GL_POINT_SPRITE);
-    glPointSize(m_PointSize);
-  } else {
-    glDisable(GL_POINT_SPRITE);
-  }
-  set(GL_COLOR_MATERIAL, rf & eRenderMaterial);
-  set(GL_LIGHT0, rf & eRenderLights);
-  set(GL_LIGHT1, (rf & eRenderLights) && s->m_Lights[1].m_bEnabled);
-  set(GL_LIGHTING, rf & eRenderLighting);
+  states.Enable(GL_ALPHA_TEST, alpha);
+  states.Enable(GL_BLEND, alpha);
+  if (alpha) states.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  states.Enable(GL_POINT_SPRITE, GetFormat() == eFormatPoint);
+  if (GetFormat() == eFormatPoint) states.PointSize(m_PointSize);
+  states.Enable(GL_COLOR_MATERIAL, rf & eRenderMaterial);
+  states.Enable(GL_LIGHT0, rf & eRenderLights);
+  states.Enable(GL_LIGHT1, (rf & eRenderLights) && s->m_Lights[1].m_bEnabled);
+  states.Enable(GL_LIGHTING, rf & eRenderLighting);
   const bool writes = (rf & eRenderDepthWrite) && s->m_bDepthWrite;
   if (rf & eRenderDepthTest) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(writes ? GL_TRUE : GL_FALSE);
+    states.Enable(GL_DEPTH_TEST, true);
+    states.DepthFunc(GL_LESS);
+    states.DepthMask(writes ? GL_TRUE : GL_FALSE);
   } else {
-    if (writes) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_ALWAYS);
-    } else {
-      glDisable(GL_DEPTH_TEST);
-      glDepthFunc(GL_NEVER);
-    }
-    glDepthMask(GL_TRUE);
+    states.Enable(GL_DEPTH_TEST, writes);
+    states.DepthFunc(writes ? GL_ALWAYS : GL_NEVER);
+    states.DepthMask(GL_TRUE);
   }
-  glPolygonMode(GL_FRONT_AND_BACK, (rf & eRenderWireframe) || s->m_bWireframe ? GL_LINE : GL_FILL);
+  states.PolygonMode((rf & eRenderWireframe) || s->m_bWireframe ? GL_LINE : GL_FILL);
   return eOK;
 }

@@ -12,6 +12,7 @@
 #include "engine/3d/ObjectVertices.h"
 
 class C3DObjectIndexGL;
+class CGLStateCache;
 struct GLDeviceInfos;
 
 // The memory form of the colour and the texture coordinates in a GL mesh:
@@ -73,8 +74,15 @@ class C3DObjectGL : public C3DObjectVertices<GLVertexCodec> {
  protected:
   C3DObjectIndexGL* IndexGL() const;
   GLDeviceInfos* Device() const;
+  // The device's state cache, through which every render state is set.
+  CGLStateCache& States() const;
   void ApplyCullMode(const SubsetRecord& r) const;
-  void TexturingOff() const;
+  // The stages ApplyTextures gives a texture for this subset: bit 0, bit 1.
+  u32 TexturedStages(u32 subset);
+  // Texturing off on units 0 and 1, except the units in keep, which the
+  // textures of the draw take next: the unit ends textured as it would
+  // after switching it off and applying the texture, without the switch.
+  void TexturingOff(u32 keep) const;
   void ApplyTextures(u32 subset);
   // Step 4 of a draw: the subset's list, or the arrays and its indices.
   void DrawGeometry(u32 subset, const SubsetRecord& r);

@@ -40,6 +40,8 @@ Result C3DObjectIndexGL::Release() {
 
 void* C3DObjectIndexGL::GetData(u8* elementSize) {
   if (elementSize) *elementSize = static_cast<u8>(ElementSize());
+  // Whoever borrows the entries may write them.
+  m_bLargestKnown = false;
   return m_pIndices;
 }
 
@@ -50,6 +52,7 @@ Result C3DObjectIndexGL::Create(u32 subsetCount, u32 indexCount) {
   m_pLists = nullptr;
   m_pIndices = nullptr;
   m_pLocked = nullptr;
+  m_bLargestKnown = false;
   if (subsetCount != 0) {
     m_pLists = new (std::nothrow) GLuint[subsetCount]();
     if (!m_pLists) {
@@ -86,6 +89,7 @@ u32 C3DObjectIndexGL::IndexAt(u32 i) const {
 
 void C3DObjectIndexGL::SetIndex(u32 i, u32 value) {
   if (!m_pLocked || i >= m_IndexCount) return;
+  m_bLargestKnown = false;
   if (m_Kind == eIndexKind16) {
     const u16 v = static_cast<u16>(value);
     std::memcpy(m_pLocked + 2 * static_cast<size_t>(i), &v, 2);
@@ -96,11 +100,35 @@ void C3DObjectIndexGL::SetIndex(u32 i, u32 value) {
 
 u32 C3DObjectIndexGL::GetIndex(u32 i) { return m_pLocked ? IndexAt(i) : 0xFFFFFFFFu; }
 
-bool C3DObjectIndexGL::RecordFits(const SubsetRecord& r, u32 vertexCount) const {
+u32 C3DObjectIndexGL::LargestIndex() {
+  if (m_bLargestKnown) return m_Largest;
+  u32 largest = 0;
+  if (m_Kind == eIndexKind16) {
+    for (u32 i = 0; i < m_IndexCount; ++i) {
+      u16 v;
+      std::memcpy(&v, m_pIndices + 2 * static_cast<size_t>(i), 2);
+      largest = v > largest ? v : largest;
+    }
+  } else {
+    for (u32 i = 0; i < m_IndexCount; ++i) {
+      u32 v;
+      std::memcpy(&v, m_pIndices + 4 * static_cast<size_t>(i), 4);
+      largest = v > largest ? v : largest;
+    }
+  }
+  m_Largest = largest;
+  m_bLargestKnown = true;
+  return largest;
+}
+
+bool C3DObjectIndexGL::RecordFits(const SubsetRecord& r, u32 vertexCount) {
   GLenum mode;
   u32 count;
   if (!PrimitiveDraw(r.m_PrimitiveType, r.m_PrimitiveCount, &mode, &count)) return false;
   if (static_cast<u64>(r.m_FirstIndex) + count > m_IndexCount) return false;
+  if (count == 0) return true;
+  if (static_cast<u64>(LargestIndex()) + r.m_BaseVertex < vertexCount) return true;
+  // Some entry of the table is too large: this record's own are looked at.
   for (u32 k = 0; k < count; ++k) {
     if (static_cast<u64>(IndexAt(r.m_FirstIndex + k)) + r.m_BaseVertex >= vertexCount) return false;
   }

@@ -30,16 +30,23 @@ class C3DObjectIndexGL : public C3DObjectIndex {
   u32 IndexAt(u32 position) const;
   // True when every index the record draws, plus its base vertex, names
   // one of vertexCount vertices, and the record stays inside the table.
-  bool RecordFits(const SubsetRecord& record, u32 vertexCount) const;
+  // The entries are looked at again only after they changed: the largest
+  // entry of the table answers for every record it keeps inside.
+  bool RecordFits(const SubsetRecord& record, u32 vertexCount);
   // Display lists: one per subset record, 0 = none.
   GLuint GetList(u32 subset) const;
   void SetList(u32 subset, GLuint list);
   void DeleteLists();
 
  private:
+  // The largest entry, computed again after the entries changed.
+  u32 LargestIndex();
+
   GLuint* m_pLists = nullptr;  // subset count entries, owned
   u8* m_pIndices = nullptr;    // index count entries of ElementSize bytes, owned
   u8* m_pLocked = nullptr;     // m_pIndices between Lock and Unlock
+  u32 m_Largest = 0;           // the largest entry, while m_bLargestKnown
+  bool m_bLargestKnown = false;  // cleared by every write and every lending of the entries
 };
 
 class C3DObjectIndex16GL : public C3DObjectIndexGL {

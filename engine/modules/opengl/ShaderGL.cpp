@@ -62,11 +62,11 @@ void C3DShaderGL::End() {
   e->UseProgramObjectARB(0);
   // Fixed-function draws switch texturing on units 0 and 1 themselves; a
   // unit Begin enabled beyond them would keep modulating everything after.
-  const GLDeviceInfos* d = GLDevice(m_pSharedInfos);
+  GLDeviceInfos* d = GLDevice(m_pSharedInfos);
   if (m_bThirdUnit && d->m_Context.m_bMultitexture && d->m_Context.m_TextureUnits > 2) {
-    d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE2_ARB);
-    glDisable(GL_TEXTURE_2D);
-    d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE0_ARB);
+    d->m_States.ActiveTexture(2);
+    d->m_States.Enable(GL_TEXTURE_2D, false);
+    d->m_States.ActiveTexture(0);
   }
   m_bThirdUnit = 0;
 }

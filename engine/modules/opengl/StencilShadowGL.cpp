@@ -5,6 +5,7 @@
 #include "engine/3d/Engine3D.h"
 #include "engine/3d/View.h"
 #include "engine/core/SharedInfos.h"
+#include "engine/modules/opengl/EngineGL.h"
 
 namespace {
 
@@ -99,4 +100,6 @@ void C3DStencilShadowGL::Render(u32 casterIndex) {
   }
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
+  // The states above were set behind the renderer's cache.
+  if (CGLStateCache* states = GLStates(s)) states->Invalidate();
 }

@@ -34,14 +34,23 @@ u32 CopySide(u32 side) {
   return p;
 }
 
-C3DTextureGL::~C3DTextureGL() {
-  if (m_Name) glDeleteTextures(1, &m_Name);
+bool TextureStageAvailable(const GLDeviceInfos* d, u32 stage) {
+  return stage == 0 || (d && d->m_Context.m_bMultitexture && stage < d->m_Context.m_TextureUnits);
+}
+
+C3DTextureGL::~C3DTextureGL() { DeleteName(); }
+
+void C3DTextureGL::DeleteName() {
+  if (!m_Name) return;
+  // The units it is bound to fall back to texture 0.
+  if (CGLStateCache* states = GLStates(m_pSharedInfos)) states->ForgetTexture(m_Name);
+  glDeleteTextures(1, &m_Name);
+  m_Name = 0;
 }
 
 Result C3DTextureGL::Release() {
   const Result r = C3DTexture::Release();
-  if (m_Name) glDeleteTextures(1, &m_Name);
-  m_Name = 0;
+  DeleteName();
   return Failed(r) ? eFailed : eOK;
 }
 
@@ -53,14 +62,13 @@ Result C3DTextureGL::Create(u16 width, u16 height, u8 bpp, const u8* pixels, con
   m_BitsPerPixel = bpp;
   m_Width = width;
   m_Height = height;
-  if (m_Name) glDeleteTextures(1, &m_Name);
-  m_Name = 0;
+  DeleteName();
   glGenTextures(1, &m_Name);
   if (m_Name == 0) {
     Release();
     return eFailed;
   }
-  glBindTexture(GL_TEXTURE_2D, m_Name);
+  BindName();
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (m_TextureFlags & eTextureRepeatU) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (m_TextureFlags & eTextureRepeatV) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   GLint minFilter, magFilter;
@@ -81,31 +89,36 @@ Result C3DTextureGL::Create(u16 width, u16 height, u8 bpp, const u8* pixels, con
   return C3DTexture::Create(width, height, bpp, pixels, name);
 }
 
-void C3DTextureGL::Bind(u32) { glBindTexture(GL_TEXTURE_2D, m_Name); }
+void C3DTextureGL::BindName() {
+  if (CGLStateCache* states = GLStates(m_pSharedInfos)) {
+    states->BindTexture(m_Name);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+  }
+}
+
+void C3DTextureGL::Bind(u32) { BindName(); }
 
 void C3DTextureGL::Apply(u32 renderFlags, u32 stage) {
-  const GLDeviceInfos* d = GLDevice(m_pSharedInfos);
-  const bool multitexture = d && d->m_Context.m_bMultitexture;
+  GLDeviceInfos* d = GLDevice(m_pSharedInfos);
   // A stage the driver has no unit for would replace the first stage's texture.
-  if (stage != 0 && (!multitexture || stage >= d->m_Context.m_TextureUnits)) return;
-  if (m_pSharedInfos->m_bAlpha && (renderFlags & 0x8) && (m_SamplerFlags & 0x40)) {
-    glEnable(GL_BLEND);
-    glEnable(GL_ALPHA_TEST);
-  } else {
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+  if (!d || !TextureStageAvailable(d, stage)) return;
+  CGLStateCache& states = d->m_States;
+  const bool blend = m_pSharedInfos->m_bAlpha && (renderFlags & 0x8) && (m_SamplerFlags & 0x40);
+  states.Enable(GL_BLEND, blend);
+  states.Enable(GL_ALPHA_TEST, blend);
+  states.BlendFunc(GL_SRC_ALPHA, (m_SamplerFlags & 0x80) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  states.ActiveTexture(stage);
+  states.Enable(GL_TEXTURE_2D, true);
+  states.BindTexture(m_Name);
+  const bool projective = !(m_SamplerFlags & 0x300) && (m_SamplerFlags & 0x400);
+  for (GLenum gen : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
+    if (!projective) states.Enable(gen, false);
   }
-  glBlendFunc(GL_SRC_ALPHA, (m_SamplerFlags & 0x80) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-  if (multitexture) d->m_Context.m_Entry.ActiveTextureARB(GL_TEXTURE0_ARB + stage);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, m_Name);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_TEXTURE_GEN_R);
-  glDisable(GL_TEXTURE_GEN_Q);
   if (m_SamplerFlags & 0x100) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (states.NeedsTexEnv(EGLTexEnv::eReplace)) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   } else if (m_SamplerFlags & 0x200) {
+    if (!states.NeedsTexEnv(EGLTexEnv::eInterpolate)) return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
@@ -122,13 +135,17 @@ void C3DTextureGL::Apply(u32 renderFlags, u32 stage) {
                                           {-0.2495131f, -0.9356743f, 0.2495131f, 3206.244f}};
     static const GLenum kCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
     static const GLenum kGens[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+    // The eye planes are taken through the model-view of the moment: sent
+    // every time.
+    states.NeedsTexEnv(EGLTexEnv::eUnknown);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     for (int i = 0; i < 4; ++i) {
       glTexGeni(kCoords[i], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
       glTexGenfv(kCoords[i], GL_EYE_PLANE, kPlanes[i]);
-      glEnable(kGens[i]);
+      states.Enable(kGens[i], true);
     }
   } else {
+    if (!states.NeedsTexEnv(EGLTexEnv::eModulate)) return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
@@ -138,7 +155,11 @@ void C3DTextureGL::Apply(u32 renderFlags, u32 stage) {
 
 Result C3DTextureGL::CopyFromScreen(u8 subImage, u8 useScreenSize, u8 grey, u32 level) {
   const SharedInfos* s = m_pSharedInfos;
-  glEnable(GL_TEXTURE_2D);
+  if (CGLStateCache* states = GLStates(m_pSharedInfos)) {
+    states->Enable(GL_TEXTURE_2D, true);
+  } else {
+    glEnable(GL_TEXTURE_2D);
+  }
   Bind(0);
   u32 w = useScreenSize ? s->m_RealWidth : m_Width;
   u32 h = useScreenSize ? s->m_RealHeight : m_Height;

@@ -8,6 +8,8 @@
 
 #include "engine/3d/Texture.h"
 
+struct GLDeviceInfos;
+
 class C3DTextureGL : public C3DTexture {
  public:
   using C3DTexture::C3DTexture;
@@ -24,8 +26,17 @@ class C3DTextureGL : public C3DTexture {
   GLuint GetTextureName() const { return m_Name; }
 
  private:
+  // Gives the GL texture object back; the name becomes 0.
+  void DeleteName();
+  // Binds it to GL_TEXTURE_2D of the active unit.
+  void BindName();
+
   GLuint m_Name = 0;  // 0 = none
 };
+
+// Whether Apply can set up this stage on the device: stage 0 always, the
+// others on a unit of their own, which needs multitexture.
+bool TextureStageAvailable(const GLDeviceInfos* device, u32 stage);
 
 // The GL pixel format and internal format of an image depth and sampler
 // flags; false for a depth other than 8, 16, 24 and 32.

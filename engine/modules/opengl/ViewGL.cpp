@@ -5,10 +5,21 @@
 #include <cmath>
 
 #include "engine/core/SharedInfos.h"
+#include "engine/modules/opengl/EngineGL.h"
 
 namespace {
 
 i32 Scaled(f64 v, f32 ratio) { return static_cast<i32>(std::lround(v * ratio)); }
+
+// Through the renderer's state cache, which skips a projection already loaded.
+void LoadProjection(SharedInfos* shared, const CMatrix& matrix) {
+  if (CGLStateCache* states = GLStates(shared)) {
+    states->LoadProjection(matrix);
+    return;
+  }
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(matrix.m);
+}
 
 }  // namespace
 
@@ -22,14 +33,12 @@ ScissorBox ScissorFromVirtual(i32 x, i32 y, i32 width, i32 height, u16 virtualHe
 }
 
 Result C3DViewGL::ApplyPerspective() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(m_pSharedInfos->m_matProjection.m);
+  LoadProjection(m_pSharedInfos, m_pSharedInfos->m_matProjection);
   return eOK;
 }
 
 Result C3DViewGL::ApplyOrtho() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(m_pSharedInfos->m_matOrtho.m);
+  LoadProjection(m_pSharedInfos, m_pSharedInfos->m_matOrtho);
   return eOK;
 }
 

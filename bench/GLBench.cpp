@@ -184,30 +184,16 @@ Scene& TheScene() {
   return scene;
 }
 
-void CompareFrames() {
-  Scene& scene = TheScene();
-  scene.DrawOurs();
-  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
-  scene.DrawBare(scene.TextureNames(), scene.AtlasName());
-  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), 0x000000);
-}
-
 void FrameOurs(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.DrawOurs();
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawOurs(); });
 }
 
 void FrameBare(benchmark::State& state) {
   Scene& scene = TheScene();
   const std::vector<GLuint> names = scene.TextureNames();
   const GLuint atlas = scene.AtlasName();
-  for (auto _ : state) {
-    scene.DrawBare(names, atlas);
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawBare(names, atlas); });
 }
 
 std::vector<u8> Picture() {
@@ -253,7 +239,10 @@ BENCHMARK(UploadBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CompareFrames();
+  Scene& scene = TheScene();
+  CompareFrames(
+      kWidth, kHeight, [&] { scene.DrawOurs(); }, [&] { scene.DrawBare(scene.TextureNames(), scene.AtlasName()); },
+      0x000000);
   return RunBenchmarksWithRatios(
       argc, argv,
       {{"GL frame of 500 sprites and 2,000 glyphs / bare OpenGL", "FrameOurs", "FrameBare", 1.25},

@@ -34,6 +34,21 @@ std::vector<u8> ReadFrame(u16 width, u16 height) {
   return px;
 }
 
+void CompareFrames(u16 width, u16 height, const std::function<void()>& ours, const std::function<void()>& bare,
+                   u32 background) {
+  ours();
+  const std::vector<u8> frame = ReadFrame(width, height);
+  bare();
+  PrintFrameComparison(frame, ReadFrame(width, height), background);
+}
+
+void TimeFrames(benchmark::State& state, const std::function<void()>& draw) {
+  for (auto _ : state) {
+    draw();
+    glFinish();
+  }
+}
+
 void PrintFrameComparison(const std::vector<u8>& ours, const std::vector<u8>& bare, u32 background) {
   const u8 back[3] = {static_cast<u8>(background >> 16), static_cast<u8>(background >> 8),
                       static_cast<u8>(background)};

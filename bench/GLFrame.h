@@ -3,6 +3,9 @@
 // frame read back, and the comparison of our frame with the bare one.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -25,3 +28,12 @@ std::vector<u8> ReadFrame(u16 width, u16 height);
 // Prints the largest channel difference between the two frames and how
 // many pixels of either differ from the background colour (0xRRGGBB).
 void PrintFrameComparison(const std::vector<u8>& ours, const std::vector<u8>& bare, u32 background);
+
+// Draws our frame and the bare one of width x height, reads each back and
+// prints their comparison.
+void CompareFrames(u16 width, u16 height, const std::function<void()>& ours, const std::function<void()>& bare,
+                   u32 background);
+
+// The timing loop of a frame benchmark: each frame finished by GL before
+// the next.
+void TimeFrames(benchmark::State& state, const std::function<void()>& draw);

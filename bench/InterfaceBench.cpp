@@ -511,29 +511,14 @@ Scene& TheScene() {
   return scene;
 }
 
-void CompareFrames() {
-  Scene& scene = TheScene();
-  scene.DrawOurs();
-  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
-  scene.DrawBare();
-  std::printf("%zu draws captured\n", scene.bare.draws.size());
-  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), kClearColor & 0xFFFFFF);
-}
-
 void InterfaceOurs(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.DrawOurs();
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawOurs(); });
 }
 
 void InterfaceBare(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.DrawBare();
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawBare(); });
 }
 
 BENCHMARK(InterfaceOurs)->Unit(benchmark::kMillisecond);
@@ -542,6 +527,8 @@ BENCHMARK(InterfaceBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CompareFrames();
+  Scene& scene = TheScene();
+  std::printf("%zu draws captured\n", scene.bare.draws.size());
+  CompareFrames(kWidth, kHeight, [&] { scene.DrawOurs(); }, [&] { scene.DrawBare(); }, kClearColor & 0xFFFFFF);
   return RunBenchmarksWithRatios(argc, argv, {{"frame of the toolbar with 12 items, a popup and 200 particles / bare OpenGL", "InterfaceOurs", "InterfaceBare", kGoal}});
 }

@@ -216,28 +216,14 @@ Scene& TheScene() {
   return scene;
 }
 
-void CompareFrames() {
-  Scene& scene = TheScene();
-  scene.DrawOurs();
-  const std::vector<u8> ours = ReadFrame(kWidth, kHeight);
-  scene.DrawBare();
-  PrintFrameComparison(ours, ReadFrame(kWidth, kHeight), 0x000000);
-}
-
 void ParticlesOurs(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.DrawOurs();
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawOurs(); });
 }
 
 void ParticlesBare(benchmark::State& state) {
   Scene& scene = TheScene();
-  for (auto _ : state) {
-    scene.DrawBare();
-    glFinish();
-  }
+  TimeFrames(state, [&] { scene.DrawBare(); });
 }
 
 BENCHMARK(ParticlesOurs)->Unit(benchmark::kMillisecond);
@@ -246,6 +232,7 @@ BENCHMARK(ParticlesBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CompareFrames();
+  Scene& scene = TheScene();
+  CompareFrames(kWidth, kHeight, [&] { scene.DrawOurs(); }, [&] { scene.DrawBare(); }, 0x000000);
   return RunBenchmarksWithRatios(argc, argv, {{"frame of 200 particles / bare OpenGL", "ParticlesOurs", "ParticlesBare", kGoal}});
 }

@@ -66,6 +66,23 @@ void CGLStateCache::Enable(GLenum cap, bool on) {
   for (Unit& u : m_Units) u.m_Caps[unitSlot].m_bKnown = false;
 }
 
+void CGLStateCache::ClientArray(GLenum array, bool on) {
+  u32 slot = kUntracked;
+  switch (array) {
+    case GL_VERTEX_ARRAY: slot = kVertexArray; break;
+    case GL_COLOR_ARRAY: slot = kColorArray; break;
+    case GL_NORMAL_ARRAY: slot = kNormalArray; break;
+    case GL_TEXTURE_COORD_ARRAY: slot = kTexCoordArray; break;
+    default: break;
+  }
+  if (slot != kUntracked && !m_Arrays[slot].Change(on)) return;
+  if (on) {
+    glEnableClientState(array);
+  } else {
+    glDisableClientState(array);
+  }
+}
+
 void CGLStateCache::BlendFunc(GLenum source, GLenum destination) {
   const bool a = m_BlendSource.Change(source);
   const bool b = m_BlendDestination.Change(destination);

@@ -30,6 +30,9 @@ class CGLStateCache {
   void Invalidate(PFNGLACTIVETEXTUREARBPROC activeTexture);
   void Invalidate() { Invalidate(m_ActiveTexture); }
 
+  // glEnableClientState or glDisableClientState of the vertex, colour,
+  // normal and texture-coordinate arrays.
+  void ClientArray(GLenum array, bool on);
   // glEnable or glDisable. The texture capabilities (GL_TEXTURE_2D and the
   // four GL_TEXTURE_GEN_*) belong to the active unit; capabilities the
   // cache does not track are sent every time.
@@ -73,6 +76,7 @@ class CGLStateCache {
   enum : u32 { kFog, kAlphaTest, kBlend, kPointSprite, kColorMaterial, kLight0, kLight1, kLighting,
                kDepthTest, kCullFace, kStencilTest, kCapCount };
   enum : u32 { kTexture2D, kTexGenS, kTexGenT, kTexGenR, kTexGenQ, kUnitCapCount };
+  enum : u32 { kVertexArray, kColorArray, kNormalArray, kTexCoordArray, kArrayCount };
 
   struct Unit {
     Known<bool> m_Caps[kUnitCapCount];
@@ -86,6 +90,7 @@ class CGLStateCache {
   PFNGLACTIVETEXTUREARBPROC m_ActiveTexture = nullptr;
   Known<u32> m_ActiveUnit;
   Known<bool> m_Caps[kCapCount];
+  Known<bool> m_Arrays[kArrayCount];
   Unit m_Units[kUnits];
   Known<GLenum> m_BlendSource, m_BlendDestination, m_DepthFunc, m_PolygonMode, m_FrontFace, m_CullFace;
   Known<GLboolean> m_DepthMask;

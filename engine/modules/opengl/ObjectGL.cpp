@@ -67,30 +67,24 @@ void* C3DObjectGL::GetVertexData(u8* stride) {
 // ------------------------------------------------------------------ arrays
 
 void C3DObjectGL::SetVertexArray(u32 first) {
-  glEnableClientState(GL_VERTEX_ARRAY);
+  States().ClientArray(GL_VERTEX_ARRAY, true);
   glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.position));
 }
 
 void C3DObjectGL::SetColorArray(u32 first) {
-  glEnableClientState(GL_COLOR_ARRAY);
+  States().ClientArray(GL_COLOR_ARRAY, true);
   glColorPointer(4, GL_UNSIGNED_BYTE, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.color));
 }
 
 void C3DObjectGL::SetNormalArray(u32 first) {
-  if (m_Layout.normal < 0) {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_NORMAL_ARRAY);
+  States().ClientArray(GL_NORMAL_ARRAY, m_Layout.normal >= 0);
+  if (m_Layout.normal < 0) return;
   glNormalPointer(GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.normal));
 }
 
 void C3DObjectGL::SetTexCoordArray(u32 first) {
-  if (m_Layout.uv0 < 0) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    return;
-  }
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  States().ClientArray(GL_TEXTURE_COORD_ARRAY, m_Layout.uv0 >= 0);
+  if (m_Layout.uv0 < 0) return;
   glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(m_Layout.stride), Field(first, m_Layout.uv0));
 }
 
@@ -179,11 +173,13 @@ void C3DObjectGL::DrawGeometry(u32 subset, const SubsetRecord& r) {
   // name vertices past the array is not drawn.
   if (!m_pVertexData || !table->RecordFits(r, m_VertexCount)) return;
   SetVertexArray(r.m_BaseVertex);
-  SetColorArray(r.m_BaseVertex);
+  // A constant colour leaves the colour array off rather than switching it
+  // on and off again.
+  if (!(m_RenderFlags & eRenderConstantColor)) SetColorArray(r.m_BaseVertex);
   SetNormalArray(r.m_BaseVertex);
   SetTexCoordArray(r.m_BaseVertex);
   if (m_RenderFlags & eRenderConstantColor) {
-    glDisableClientState(GL_COLOR_ARRAY);
+    States().ClientArray(GL_COLOR_ARRAY, false);
     glColor4f((m_Color >> 16 & 0xFF) * k255, (m_Color >> 8 & 0xFF) * k255, (m_Color & 0xFF) * k255,
               (m_Color >> 24) * k255);
   }
@@ -263,7 +259,7 @@ void C3DObjectGL::BeginSubset(u32 subset) {
     SetNormalArray(r->m_BaseVertex);
     SetTexCoordArray(r->m_BaseVertex);
     if (m_RenderFlags & eRenderConstantColor) {
-      glDisableClientState(GL_COLOR_ARRAY);
+      States().ClientArray(GL_COLOR_ARRAY, false);
     } else {
       SetColorArray(r->m_BaseVertex);
     }

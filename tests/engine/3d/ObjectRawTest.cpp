@@ -7,6 +7,7 @@
 
 #include "engine/3d/ObjectIndex.h"
 #include "engine/3d/ObjectRaw.h"
+#include "engine/core/DataStream.h"
 #include "tests/engine/3d/NullEngineFixture.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -71,6 +72,8 @@ void FillModel(C3DObjectRaw& raw, u32 indexSize) {
   raw.SetGroupTexture(1, "", 3, 210);
 }
 
+// Both index sizes, and the same model through big-endian streams, whose
+// words the reader turns in place.
 TEST_F(RawTest, Version16RoundTripWithEveryContentFlagAndBothIndexSizes) {
   for (u32 indexSize : {1u, 2u}) {
     SCOPED_TRACE(indexSize);
@@ -83,27 +86,46 @@ TEST_F(RawTest, Version16RoundTripWithEveryContentFlagAndBothIndexSizes) {
     const size_t indexBytes = indexSize == 1 ? 2 : 4;
     EXPECT_EQ(bytes.size(), 20 + 2 * (32 + 4 + 4 + 4 + 68) + 12 + 8 * 40 + 4 + 9 * indexBytes);
 
-    C3DObjectRaw in(shared.get());
-    ASSERT_EQ(in.LoadFromFile(path.c_str()), eOK);
-    const Model3dx& a = *out.GetModel();
-    const Model3dx& b = *in.GetModel();
-    EXPECT_EQ(b.m_IndexSize, indexSize);
-    EXPECT_EQ(b.m_Indices, a.m_Indices);
-    for (u32 i = 0; i < 8; ++i) {
-      EXPECT_EQ(std::memcmp(&b.m_Positions[i], &a.m_Positions[i], sizeof(CVector3)), 0);
-      EXPECT_EQ(std::memcmp(&b.m_Normals[i], &a.m_Normals[i], sizeof(CVector3)), 0);
-      EXPECT_EQ(std::memcmp(&b.m_TexCoords[i], &a.m_TexCoords[i], sizeof(CVector2)), 0);
+    const std::u16string bigPath = folder.WideFile("big.3dx");
+    CFileStream bigOut(eStreamWrite | eStreamSwapOnWrite, bigPath.c_str());
+    ASSERT_EQ(bigOut.Open(), eOK);
+    ASSERT_EQ(out.Write3dx(&bigOut, e3dxAllContent), eOK);
+    bigOut.Close();
+    const std::string big = folder.Read("big.3dx");
+    ASSERT_EQ(big.size(), bytes.size());
+    EXPECT_EQ(big.substr(0, 4), std::string("\0\0\0\2", 4)) << "the group count, big-endian";
+
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(swapped);
+      C3DObjectRaw in(shared.get());
+      if (swapped) {
+        CFileStream bigIn(eStreamRead | eStreamSwapOnRead, bigPath.c_str());
+        ASSERT_EQ(bigIn.Open(), eOK);
+        ASSERT_EQ(in.Read3dx(&bigIn, static_cast<u32>(big.size())), eOK);
+        bigIn.Close();
+      } else {
+        ASSERT_EQ(in.LoadFromFile(path.c_str()), eOK);
+      }
+      const Model3dx& a = *out.GetModel();
+      const Model3dx& b = *in.GetModel();
+      EXPECT_EQ(b.m_IndexSize, indexSize);
+      EXPECT_EQ(b.m_Indices, a.m_Indices);
+      for (u32 i = 0; i < 8; ++i) {
+        EXPECT_EQ(std::memcmp(&b.m_Positions[i], &a.m_Positions[i], sizeof(CVector3)), 0);
+        EXPECT_EQ(std::memcmp(&b.m_Normals[i], &a.m_Normals[i], sizeof(CVector3)), 0);
+        EXPECT_EQ(std::memcmp(&b.m_TexCoords[i], &a.m_TexCoords[i], sizeof(CVector2)), 0);
+      }
+      EXPECT_EQ(b.m_Colors, a.m_Colors);
+      EXPECT_EQ(b.m_SecondColors, a.m_SecondColors);
+      EXPECT_EQ(std::memcmp(b.m_Groups.data(), a.m_Groups.data(), 2 * sizeof(SubsetRecord)), 0);
+      EXPECT_EQ(std::memcmp(b.m_Materials.data(), a.m_Materials.data(), 2 * sizeof(SubsetMaterial)), 0);
+      EXPECT_STREQ(b.m_TextureNames[0].data(), "tex/wall.png");
+      EXPECT_STREQ(b.m_TextureNames[1].data(), "");
+      EXPECT_EQ(b.m_TextureFlags, (std::vector<u32>{1, 3}));
+      EXPECT_EQ(b.m_SamplerFlags, (std::vector<u32>{82, 210}));
+      in.Release();
     }
-    EXPECT_EQ(b.m_Colors, a.m_Colors);
-    EXPECT_EQ(b.m_SecondColors, a.m_SecondColors);
-    EXPECT_EQ(std::memcmp(b.m_Groups.data(), a.m_Groups.data(), 2 * sizeof(SubsetRecord)), 0);
-    EXPECT_EQ(std::memcmp(b.m_Materials.data(), a.m_Materials.data(), 2 * sizeof(SubsetMaterial)), 0);
-    EXPECT_STREQ(b.m_TextureNames[0].data(), "tex/wall.png");
-    EXPECT_STREQ(b.m_TextureNames[1].data(), "");
-    EXPECT_EQ(b.m_TextureFlags, (std::vector<u32>{1, 3}));
-    EXPECT_EQ(b.m_SamplerFlags, (std::vector<u32>{82, 210}));
     out.Release();
-    in.Release();
   }
 }
 

@@ -1,47 +1,26 @@
 #include "engine/3d/Engine3D.h"
 #include "tests/engine/modules/opengl/GLEngineFixture.h"
-#include "tests/fixtures/TestWorld.h"
+#include "tests/fixtures/SpriteFrameWorld.h"
 
 namespace {
 
-// Draws one textured sprite a frame and keeps the colour at the centre as
-// it was before the frame was swapped.
-class CDrawingWorld : public CTestWorld {
+// The centre of the frame read before the swap.
+class CDrawingWorld : public CSpriteFrameWorld {
  public:
-  void Render() override {
-    if (m_pSprite) m_pSprite->Render();
-    ++m_Frames;
+  u32 ReadCentre() override {
     u8 p[4] = {};
     glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    m_Centre = (u32{p[0]} << 16) | (u32{p[1]} << 8) | p[2];
+    return (u32{p[0]} << 16) | (u32{p[1]} << 8) | p[2];
   }
-
-  C3DObject* m_pSprite = nullptr;
-  int m_Frames = 0;
-  u32 m_Centre = 0;
 };
 
 using FrameLoopTest = GlWindowTest;
 
-void Frames(CWorld& world, int n) {
-  for (int i = 0; i < n; ++i) {
-    ASSERT_EQ(world.Run(), eOK);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-}
-
 TEST_F(FrameLoopTest, WorldRunsFramesThroughTheFullScreenSwitchAndShutsDown) {
-  CParamStatic param(BuiltinWorldText, BuiltinWorldTextSize);
   CDrawingWorld world;
   SharedInfos* s = world.m_pSharedInfos;
-  ASSERT_EQ(world.SetParameters(&param, nullptr, nullptr, nullptr, 0, nullptr, nullptr), eOK);
-  ASSERT_EQ(Register3DEngineGL(&world), eOK);
-  ASSERT_EQ(ValidPlatform(kRendererGL, 0, 0, 0, s), eOK);
   WindowInfo info{};
-  ASSERT_EQ(world.CreateAppWindow(320, 240, 0, 0, u"GlTest", u"Frames", &info), eOK);
-  ASSERT_EQ(world.Load(info.m_hWnd, 320, 240, 32, 0, 0, 1, 1, u"", 0xFFFF, 0xFFFF), eOK);
-  ASSERT_EQ(world.ShowAppWindow(&info), eOK);
+  ASSERT_TRUE(LoadSpriteFrameWorld(world, Register3DEngineGL, kRendererGL, &info));
   C3DEngine* engine = world.m_p3DEngine;
   ASSERT_NE(engine, nullptr);
   EXPECT_EQ(s->m_p3DDeviceInfos, static_cast<C3DEngineGL*>(engine)->GetDeviceInfos());
@@ -60,7 +39,7 @@ TEST_F(FrameLoopTest, WorldRunsFramesThroughTheFullScreenSwitchAndShutsDown) {
   sprite->SetTexture(texture, 0);
   world.m_pSprite = sprite;
 
-  Frames(world, 150);
+  RunFrames(world, 150);
   EXPECT_EQ(world.m_Frames, 150);
   EXPECT_EQ(world.m_Centre, 0x20C060u);
 
@@ -69,11 +48,11 @@ TEST_F(FrameLoopTest, WorldRunsFramesThroughTheFullScreenSwitchAndShutsDown) {
   ASSERT_EQ(world.SwitchFullscreen(u"GlTest", u"Frames", 1), eOK);
   EXPECT_NE(info.m_hWnd, nullptr);
   EXPECT_EQ(s->m_Fullscreen, 1) << "the server's one mode is larger than the window";
-  Frames(world, 100);
+  RunFrames(world, 100);
   EXPECT_EQ(world.m_Centre, 0x20C060u);
   ASSERT_EQ(world.SwitchFullscreen(u"GlTest", u"Frames", 0), eOK);
   EXPECT_EQ(s->m_Fullscreen, 0);
-  Frames(world, 100);
+  RunFrames(world, 100);
   EXPECT_EQ(world.m_Frames, 350);
   EXPECT_EQ(world.m_Centre, 0x20C060u);
 

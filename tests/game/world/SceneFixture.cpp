@@ -43,6 +43,12 @@ void CSceneTestWorld::StartCameraMove(const CVector3& at, f32 zoom) {
                   std::to_string(static_cast<int>(zoom)));
 }
 
+CClickableElement* CSceneTestWorld::GetTooltip(u32 i) {
+  if (i < tooltips.size()) return tooltips[i].get();
+  i -= static_cast<u32>(tooltips.size());
+  return i < sceneTooltips.size() ? sceneTooltips[i].get() : nullptr;
+}
+
 SceneFixture::SceneFixture() {
   shared->m_pWorld = &sceneWorld;
   sceneWorld.m_pSharedInfos = shared.get();
@@ -59,6 +65,8 @@ SceneFixture::SceneFixture() {
 SceneFixture::~SceneFixture() {
   for (auto& l : sceneWorld.levels) l->Release();
   for (auto& t : sceneWorld.tooltips) t->Release();
+  for (auto& t : sceneWorld.sceneTooltips) t->Release();
+  sceneWorld.sceneTooltips.clear();
   if (sceneWorld.timer) sceneWorld.timer->Release();
   sceneWorld.levels.clear();
   sceneWorld.tooltips.clear();
@@ -95,11 +103,11 @@ void SceneFixture::BuildCollision(CHiddenObjectsScene* scene) {
     ASSERT_EQ(c->Create(n, 4 * n, 6 * n), eOK);
     c->Lock();
     for (u32 s = 0; s < n; ++s) {
-      const f32 o = 100.0f * s;
+      const f32 x = scene->GetItem(s)->m_Centre[0] - 50, y = scene->GetItem(s)->m_Centre[1] - 50;
       const f32 corners[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
       for (u32 k = 0; k < 4; ++k) {
-        c->SetVertex(4 * s + k, o + corners[k][0], corners[k][1], 0, 0, corners[k][0] / 100, corners[k][1] / 100, 0,
-                     0, 1, 0);
+        c->SetVertex(4 * s + k, x + corners[k][0], y + corners[k][1], 0, 0, corners[k][0] / 100, corners[k][1] / 100,
+                     0, 0, 1, 0);
       }
       const u32 quad[6] = {0, 1, 2, 0, 2, 3};
       for (u32 k = 0; k < 6; ++k) c->SetIndex(6 * s + k, quad[k]);
@@ -140,6 +148,28 @@ std::vector<std::string> SceneFixture::Calls() {
 void SceneFixture::AddTimer() {
   sceneWorld.timer = std::make_unique<CGameTimer>(shared.get(), 0, static_cast<CElementHost*>(&sceneWorld));
   EXPECT_EQ(sceneWorld.timer->Create(), eOK);
+}
+
+CTooltipBase* SceneFixture::AddSceneTooltip(u32 kind, u32 items) {
+  const u16 index = static_cast<u16>(sceneWorld.GetTooltipCount());
+  CElementHost* host = static_cast<CElementHost*>(&sceneWorld);
+  CTooltipBase* raw = nullptr;
+  std::unique_ptr<CClickableElement> t;
+  if (kind == kTooltipKindZone) {
+    auto z = std::make_unique<CTestSceneTooltip<CZoneTooltip>>(shared.get(), index, host);
+    EXPECT_EQ(z->Create(), eOK);
+    z->SetItems(items);
+    raw = z.get();
+    t = std::move(z);
+  } else {
+    auto o = std::make_unique<CTestSceneTooltip<CObjectListTooltip>>(shared.get(), index, host);
+    EXPECT_EQ(o->Create(), eOK);
+    o->SetItems(items);
+    raw = o.get();
+    t = std::move(o);
+  }
+  sceneWorld.sceneTooltips.push_back(std::move(t));
+  return raw;
 }
 
 std::vector<SceneObject> Objects(u32 n, u32 kind) {

@@ -11,6 +11,8 @@
 #include "game/interface/Toolbar.h"
 #include "game/interface/ToolbarHost.h"
 #include "game/world/HiddenObjectsScene.h"
+#include "game/world/ObjectListTooltip.h"
+#include "game/world/ZoneTooltip.h"
 #include "tests/game/world/SceneFile.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -55,6 +57,14 @@ class CTestFlashlight : public CFlashlight {
   std::vector<std::string>* m_pCalls;
 };
 
+// A tooltip class whose items the test sets.
+template <typename Tooltip>
+class CTestSceneTooltip : public Tooltip {
+ public:
+  using Tooltip::Tooltip;
+  void SetItems(u32 n) { this->m_Items.assign(n, ElementItem{}); }
+};
+
 class CSceneTestWorld : public CTestGameWorld {
  public:
   CToolbar* GetToolbar() const override { return toolbar.get(); }
@@ -79,7 +89,10 @@ class CSceneTestWorld : public CTestGameWorld {
   std::unique_ptr<CHint> hint;
   std::unique_ptr<CTestFlashlight> flashlight;
   CDialogBase* dialog = nullptr;
-  std::vector<CClickableElement*> zoneTooltips;  // also in tooltips' place
+  // The tooltips of the scene tests, after those of the plain list.
+  std::vector<std::unique_ptr<CClickableElement>> sceneTooltips;
+  u32 GetTooltipCount() override { return static_cast<u32>(tooltips.size() + sceneTooltips.size()); }
+  CClickableElement* GetTooltip(u32 i) override;
   i32 levelBusy = 0, tooltipBusy = 0;
   i32 tooltipItem = -1;  // NotifyTooltip's answer
 };
@@ -89,7 +102,7 @@ struct SceneFixture : WorldFixture {
   ~SceneFixture() override;
 
   // The scene read from content's file, with a square collision subset of
-  // 100 x 100 units per object at (100 x i, 0); null when the read fails.
+  // 100 x 100 units around each object's centre; null when the read fails.
   CHiddenObjectsScene* MakeScene(const SceneContent& content);
   Result ReadScene(const SceneContent& content);  // the read's result on a fresh scene
   void BuildCollision(CHiddenObjectsScene* scene);
@@ -103,6 +116,8 @@ struct SceneFixture : WorldFixture {
   // Calls recorded since the last call of Calls, then cleared.
   std::vector<std::string> Calls();
   void AddTimer();
+  // A tooltip of kind 0x2001 or 0x2002 with n items, created, in the world's list.
+  CTooltipBase* AddSceneTooltip(u32 kind, u32 items);
 
   CSceneTestWorld sceneWorld;
 };

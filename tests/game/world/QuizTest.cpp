@@ -206,16 +206,19 @@ TEST_F(Quiz, AChoiceIsMadeChangedAndConfirmed) {
   EXPECT_EQ(Frame(scene, lineOf(0)), eOK);
   EXPECT_EQ(scene->GetQuizChoice(), 0);
   EXPECT_EQ(Calls(), std::vector<std::string>{"dialog sound"});
-  // With a choice the next button confirms; a click on another answer does not move it then.
-  EXPECT_EQ(Frame(scene, lineOf(2)), eFailed);
+  // Another answer moves the choice; nothing is applied before the next button.
+  EXPECT_EQ(Frame(scene, lineOf(2)), eOK);
+  EXPECT_EQ(scene->GetQuizChoice(), 2);
+  EXPECT_EQ(Frame(scene, lineOf(0)), eOK);
   EXPECT_EQ(scene->GetQuizChoice(), 0);
-  // The chosen answer is drawn in the chosen colour.
-  for (const CTestFont::Drawn& d : font.drawn) {
-    if (d.text == u"MISSING GAME STRING !!!" && d.at.y == lineOf(0)) {
-      EXPECT_EQ(d.color & 0xFFFFFF, 0xFF9600u);
-    }
-  }
-  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"dialog sound", "dialog sound"}));
+  EXPECT_EQ(Frame(scene, -1), eFailed);
+  EXPECT_EQ(scene->PeekText(), -1);
+  // The chosen answer is drawn in the chosen colour, at the fade's alpha
+  // (the quiz has not faded in yet: 1).
+  ASSERT_EQ(font.drawn.size(), 5u);
+  EXPECT_EQ(font.drawn[1 + PositionOf(scene, 0)].color, 0x01FF9600u);
+  EXPECT_EQ(font.drawn[1 + PositionOf(scene, 1)].color, 0x01FFFFFFu);
   // Space is the next button: the wrong branch of answer 0 is applied.
   shared->m_KeyPressed[KeyIndexFromVirtualKey(VK_SPACE)] = 1;
   EXPECT_EQ(Frame(scene, -1), eOK);

@@ -93,6 +93,7 @@ class CLevelBase : public CClickableElement {
   void PopText();
   u32 PushText(i32 text);  // the new count
   i32 GetEntryText(i32 param);  // -1: the current param
+  void ResetEntryText() { m_EntryText = -1; }  // the chosen entry text was shown
   void UpdateAmbientSounds();
   void ResetAmbientSounds();
   void ScatterStars();
@@ -164,7 +165,7 @@ class CLevelWithParams : public CLevelBase {
   ~CLevelWithParams() override { FreeParamRecords(); }
 
   Result AllocParams(u32 count) override {
-    m_Params = {};
+    std::vector<Param>().swap(m_Params);  // records may own what cannot be copied
     return VectorResize(m_Params, count);
   }
   LevelParam* GetParam(u32 i) override { return i < m_Params.size() ? &m_Params[i] : nullptr; }

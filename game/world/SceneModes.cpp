@@ -38,10 +38,13 @@ Result AddToRecords(std::vector<KeyRecord>& records, u32 key, u32 object) {
 }
 
 // The records kept by a random subset of limit keys, in the slots they were
-// drawn to (empty slots removed).
+// drawn to (empty slots removed). A limit from the level file above the
+// number of records keeps them all, shuffled, in as many slots as there
+// are records: the slot table is never sized by the file's number.
 Result DrawSubset(SharedInfos* shared, const std::vector<KeyRecord>& records, u32 limit,
                   std::vector<KeyRecord>* out) {
   const u32 n = static_cast<u32>(records.size());
+  limit = std::min(limit, n);
   std::vector<u8> dropped;
   if (Failed(VectorAssign(dropped, n, u8{0}))) return eOutOfMemory;
   for (u32 remaining = n; remaining > limit;) {

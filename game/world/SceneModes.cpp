@@ -98,7 +98,7 @@ void CHiddenObjectsScene::QueueText(TextRef* text, bool unlessFinished) {
 }
 
 // The listed keys in records by key, in the order of their first object.
-Result CHiddenObjectsScene::ListModeKeys(SceneParam* p, SceneModeBlock* block, bool) {
+Result CHiddenObjectsScene::ListModeKeys(SceneParam* p, SceneModeBlock* block) {
   CGameHost& host = Host();
   CToolbar* toolbar = host.GetToolbar();
   const u32 kind = static_cast<u32>(m_Mode);
@@ -203,7 +203,7 @@ Result CHiddenObjectsScene::SetMode(u32 requested) {
   if (!block) return eFailed;
   m_SweepClock = started && m_bSweep && !m_bSweepPlayed ? 1.0f : 0.0f;
   m_bSweepPlayed = 1;
-  return ListModeKeys(p, block, started);
+  return ListModeKeys(p, block);
 }
 
 i32 CHiddenObjectsScene::NextMode() {

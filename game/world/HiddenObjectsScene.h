@@ -285,8 +285,8 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam>, public CSearchM
   void DrawCollisionLabel(u32 object, ColorARGB color);
   // Each sparkle follows its object's sparkle point with the parallax.
   void MoveSparkles(const CVector2& factors);
-  // A pulse at the object's sparkle point in the scene (null when none is
-  // made); OnClick's carried object takes it with the random phase off.
+  // A sparkle: a pulse at the object's sparkle point in the scene, null
+  // when none is made.
   CParticule* AddSparkle(u32 object, u8 effect, bool randomPhase);
   void DrawMenubarLegend();
   // The current profile's help flag of a tutorial index (clear without a profile).

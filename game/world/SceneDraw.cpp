@@ -11,7 +11,6 @@
 #include "engine/core/SharedInfos.h"
 #include "game/interface/Borders.h"
 #include "game/interface/Flashlight.h"
-#include "game/interface/Toolbar.h"
 #include "game/world/GameData.h"
 #include "game/world/GameHost.h"
 #include "game/world/HiddenObjectsScene.h"
@@ -121,8 +120,7 @@ ColorARGB CHiddenObjectsScene::CollisionColor(u32 object) {
   if (m_Mode == eModeArrows) return active ? kActiveColor : kInactiveArrowColor;
   if (it.m_Flags & eItemClickable) return kFollowUpColor;
   if ((it.m_Flags & eItemPending) || IsFading(it)) return kFoundColor;
-  CToolbar* toolbar = Host().GetToolbar();
-  if (toolbar && toolbar->IsItemListed(it.m_ObjectId, GetIndex(), static_cast<u16>(object))) return kListedColor;
+  if (IsKeyListed(object)) return kListedColor;
   return active ? kActiveColor : kInactiveColor;
 }
 

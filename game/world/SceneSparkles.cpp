@@ -2,7 +2,6 @@
 // ghosts: a pulse on each object that carries one, following the object's
 // parallax.
 #include <algorithm>
-#include <bit>
 
 #include "game/interface/Particules.h"
 #include "game/world/GameData.h"
@@ -15,12 +14,6 @@ constexpr u32 kSparkleTexture = 2;
 constexpr u32 kSparkleQuadBase = 16;
 constexpr u32 kSparkleFadeMode = 3;
 constexpr f32 kSparklePeriod = 4.0f;  // seconds
-
-// Class words 1 to 3 of the object, as floats.
-CVector3 SparklePoint(const ElementItem& it) {
-  return {std::bit_cast<f32>(it.m_ClassWords[0]), std::bit_cast<f32>(it.m_ClassWords[1]),
-          std::bit_cast<f32>(it.m_ClassWords[2])};
-}
 
 }  // namespace
 

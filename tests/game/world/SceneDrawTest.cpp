@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/interface/Particules.h"
+#include "game/interface/PopupText.h"
+#include "game/interface/PopupTextHost.h"
 #include "game/world/HiddenObjectsScene.h"
 #include "game/world/ZoneTooltip.h"
 #include "tests/engine/3d/SubsetRecordingEngine.h"
@@ -23,11 +25,37 @@ constexpr u32 kVisible = eItemVisible | eItemActive;
 constexpr f32 kPi = 3.14159265358979323846f;
 constexpr CVector3 kZero = {0, 0, 0};
 
-// The world of these tests also lends the scene a particle manager.
+// The world of these tests also lends the scene a particle manager and a
+// help popup.
 class CDrawHost : public CTestGameWorld {
  public:
   CParticules* GetParticules() const override { return particules; }
+  CPopupText* GetHelpPopup() const override { return popup; }
   CParticules* particules = nullptr;
+  CPopupText* popup = nullptr;
+};
+
+// A popup host without a font or labels: the popup keeps its text unwrapped.
+class CBarePopupHost : public CPopupTextHost {
+ public:
+  CVellFont* GetMainFont() override { return nullptr; }
+  i32 GetFontType() override { return 1; }
+  u16 GetPopupTextBorder() override { return 0; }
+  u16 GetPopupTextStyle() override { return 12; }
+  TextDrawFunction GetTextDrawFunction() override { return nullptr; }
+  void* GetTextUserData() override { return nullptr; }
+  bool AreLabelsLoaded() override { return false; }
+  u32 GetLabelCount() override { return 0; }
+  bool GetLabel(u32, PopupLabel*) override { return false; }
+  void RenderLabel(i32, f32) override {}
+  void GetNavigationButtons(f32* next, f32* previous, f32* button) override { *next = *previous = *button = 0; }
+  void PlayClickSound() override {}
+  void LayoutBubble(f32, f32, bool) override {}
+  void SetBubblePosition(f32, f32) override {}
+  void RenderBubble(u32) override {}
+  bool HasBackgroundPicture() override { return false; }
+  void RenderBackgroundPicture() override {}
+  void RenderBackgroundDarken(u32) override {}
 };
 
 struct ItemSpec {
@@ -368,6 +396,36 @@ TEST_F(SceneDrawTest, AProfileSeesTheTourOnceThenEachPageOfANewSituationAlone) {
     std::vector<i32> pages = {data->m_HelpPage};
     while (scene->NextHelpPage() == eOK) pages.push_back(data->m_HelpPage);
     EXPECT_EQ(pages, c.pages) << c.name;
+  }
+}
+
+TEST_F(SceneDrawTest, EachHelpPageShowsItsEntryOfTheTutorialTexts) {
+  Setup({{1, kVisible, 1.0f, {0, 0}}});
+  CBarePopupHost popupHost;
+  CPopupText popup(shared.get(), &popupHost);
+  popup.Load(1.0f, 1.0f);
+  ASSERT_NE(popup.GetSource(), nullptr);
+  host.popup = &popup;
+  for (u32 k = 0; k < kTutorialTexts; ++k) data->m_TutorialTexts[k] = static_cast<i32>(1000 + k);
+  const std::pair<i32, i32> cases[] = {{1, 1002}, {2, 1004}, {3, 1005}, {4, 1007}, {5, 1009},
+                                       {8, 1012}, {13, 1017}, {0, -1},   {14, -1}};
+  for (const auto& [page, id] : cases) {
+    data->m_HelpPage = page;
+    scene->ShowHelpPage();
+    EXPECT_EQ(popup.GetStringIndex(), id) << "page " << page;
+    EXPECT_EQ(std::u16string(popup.GetSource()), u"MISSING STRING !!!") << "page " << page;
+  }
+  host.popup = nullptr;
+  popup.Unload();
+}
+
+TEST_F(SceneDrawTest, OnlyTheFlashlightAndClickAbusePagesShowTheSceneBehindTheirText) {
+  Setup({{1, kVisible, 1.0f, {0, 0}}, {1, eItemActive, 1.0f, {0, 0}}});
+  for (i32 page = 0; page <= 14; ++page) {
+    visible->m_Draws.clear();
+    data->m_HelpPage = page;
+    scene->DrawHelpPage();
+    EXPECT_EQ(visible->m_Draws.size(), page == 4 || page == 9 ? 1u : 0u) << "page " << page;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
 #include "game/world/PlayTime.h"
+#include "platform/os/Shell.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -347,12 +348,16 @@ void CHiddenObjectsWorld::CloseMoreBonus() {
 }
 
 // An address is kept for the player to confirm (an empty one only clears
-// the kept one); null opens the kept address.
+// the kept one, and one that is not http or https is never kept); null
+// opens the kept address.
 void CHiddenObjectsWorld::RequestOpenUrl(const char16_t* url) {
   char16_t* kept = m_pData->m_PendingUrl;
   if (url) {
-    WStrCopy(kept, kLongTextUnits, url);
-    if (!kept[0]) return;
+    kept[0] = 0;
+    if (!OsIsWebAddress(url) || !WStrCopy(kept, kLongTextUnits, url)) {
+      kept[0] = 0;
+      return;
+    }
     if (m_pMenuDialog) m_pMenuDialog->Open(kDialogConfirmUrl);
     SetScreen(eScreenMainMenu, true);
     return;

@@ -63,6 +63,7 @@ TEST_F(WorldStatesTest, MainMenuToOptionsAndBackByClicks) {
   for (const Case& c : cases) {
     w->Data()->m_bDeveloperMode = c.developer;
     s->m_KeyDown[ctrl] = c.ctrl;
+    if (w->GetPendingScreenState() != 0) w->ApplyPendingScreen();
     w->SetScreen(eScreenMainMenu, false);
     w->SetScreen(eScreenLegalsLoad, true);
     EXPECT_EQ(w->GetScreenState(), c.immediate ? eScreenLegalsLoad : eScreenMainMenu);

@@ -124,6 +124,104 @@ void ConstructFiles() {
   Save("construct", "kinds.raw", kinds.s);
 }
 
+// Tooltip files behind the harness's class byte: an object list of three
+// linked items and a button, and two zones with keys and a group.
+void TooltipFiles() {
+  auto element = [](Bytes& b, const std::vector<u32>& kinds) {
+    b.U16(kRawFileVersion).U32(7).Text(std::string("Tracer", 7));
+    b.F32(1024).F32(768).U32(0).U32(static_cast<u32>(kinds.size()));
+    for (u32 i = 0; i < kinds.size(); ++i) {
+      b.U8(0).U32(kinds[i]).U32(3).U32(i).F32(100.0f * i + 40).F32(40).F32(0).U32(0).U32(0).U32(0).U32(0);
+      b.U16(0).F32(0).F32(0).U8(0).U8(0);
+    }
+    for (u32 i = 0; i < kinds.size(); ++i) b.U16(i);
+  };
+  auto actions = [](Bytes& b) { b.U8(1).U16(0x0001).U8(1).U16(0x8003).U8(1).U16(0x8000).U8(0).U8(1).U16(0x8001); };
+  Bytes list;
+  list.U8(0);
+  element(list, {1, 1, 1, 4});
+  list.U8(0).U32(1).F32(10).U32(3).U16(2);
+  for (u32 i = 0; i < 3; ++i) list.U16(i).U16(0).U16(5 + i);
+  list.U32(10).U32(11).U32(0xFFFFFFFF).U32(20);
+  actions(list);
+  list.U16(3);
+  Save("tooltip", "list.raw", list.s);
+  Bytes zones;
+  zones.U8(1);
+  element(zones, {2, 2, 4, 11});
+  zones.U8(0).U32(1).F32(0).U32(3).U16(2);
+  zones.U16(0).U16(0).U16(1).U16(0).U16(0).U16(2).U16(1).U16(1).U16(3);
+  for (u32 i = 0; i < 3; ++i) {
+    zones.U16(2).U32(4).U32(1 << 16 | 4).U16(1 + i % 2).U32(100 + i).U16(5).U32(110 + i).U16(6).U32(120 + i);
+  }
+  zones.U32(2);
+  zones.U16(2).U16(0).U16(1).U32(200);
+  actions(zones);
+  zones.U16(7);
+  zones.U16(1).U16(2).U32(0xFFFFFFFF);
+  actions(zones);
+  zones.U16(0xFFFF);
+  Save("tooltip", "zones.raw", zones.s);
+// ---- Scene levels ----
+
+// A hidden-object scene of three objects (two hidden objects, an arrow to
+// level 1) and one param that starts in the hidden mode, goes on to the
+// quiz and has a click mask.
+void SceneLevels() {
+  Bytes b;
+  b.U16(kRawFileVersion).U32(6).Text("Tracer");
+  b.F32(1024).F32(768).U32(0).U32(3);
+  const u32 kinds[3] = {1, 1, 6};
+  for (u32 i = 0; i < 3; ++i) {
+    b.U8(0).U32(kinds[i]).U32(3).U32(10 + i).F32(100.0f * i + 50).F32(50).F32(0);
+    b.U32(0).U32(0).U32(0).U32(0).U16(0).F32(0).F32(0).U8(0).U8(0);
+  }
+  b.U16(0).U16(1).U16(2);
+  b.U32(1).U32(0).U32(1).U32(2).U32(1);  // one param, param 0, an arrow: item 2 to level 1
+  auto text = [&b](i32 id) { b.U32(static_cast<u32>(id)).U8(0).U32(0).U8(0); };
+  b.U8(0).U32(0).U8(0).U8(0).U8(0).U8(0).F32(0).F32(1).U8(0).U16(0xFFFF);
+  text(-1);
+  b.Text(std::string(260, '\0'));
+  text(-1);
+  b.U8(1).U16(0x0000);  // show item 0 of level 0 on entry
+  for (int i = 0; i < 5; ++i) b.U8(0);
+  text(-1);
+  b.U16(0xFFFF);
+  text(-1);
+  for (int i = 0; i < 7; ++i) b.U8(0);
+  for (int i = 0; i < 2; ++i) b.F32(10).F32(20).U16(0xFFFF).U8(0);
+  b.U16(3).U8(0);  // the arrow's sound, no ghosts
+  // The scene part.
+  b.U32(8).U32(2).U32(1).U8(0).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(14);
+  text(-1);
+  b.U8(0);
+  for (u32 mode = 0; mode < 4; ++mode) {
+    b.U8(0).U8(0);
+    text(mode == 1 ? 5 : -1);
+    text(-1);
+    b.U8(mode == 1).U32(3).U8(0).U8(0).U8(0).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(mode == 1 ? 7 : 6);
+    b.U8(0).U8(0).U16(mode == 1 ? 2 : 0);
+    if (mode == 1) b.U32(1).U32(0);
+  }
+  for (int i = 0; i < 6; ++i) b.U8(0);         // no-burst and sparkling flags
+  b.U8(0).U16(1).U32(1).U8(0).U16(0).U8(0).U16(0);  // object 0 finds object 1 with it
+  b.U16(0).U16(0).U16(0).U16(1).U32(0).U16(0).U16(0);  // object 1 reveals object 0
+  b.U16(0xFFFF).U8(0).U8(0);
+  b.U32(40).U32(2);  // the quiz: question 40, two columns
+  for (u32 a = 0; a < 4; ++a) {
+    const bool right = a == 1;
+    b.U32(a < 3 ? 41 + a : 0xFFFFFFFF).U8(right).U32(50 + a);
+    if (right) b.U8(1).U32(0x00000001).U8(0).U8(0).U8(0).U8(0).U8(1).U16(0x0000);
+    b.U32(0xFFFFFFFF).U32(right ? 1 : 0xFFFFFFFF).U16(0xFFFF).U32(60 + a);
+    for (int i = 0; i < 6; ++i) b.U8(0);
+    b.U32(0xFFFFFFFF).U32(0xFFFFFFFF).U16(0xFFFF);
+  }
+  for (int i = 0; i < 8; ++i) b.U16(0xFFFF);
+  for (int i = 0; i < 3; ++i) b.F32(64).F32(32);
+  b.U8(1).U8(0).U8(1).U32(2).U32(0xF0F0F0F0).U32(1);  // the sweep, one mask of two words
+  Save("scene", "scene.raw", b.s);
+}
+
 // ---- Models ----
 
 void Models(SharedInfos* shared) {
@@ -318,6 +416,8 @@ int main(int argc, char** argv) {
   Params();
   Constructions();
   ConstructFiles();
+  TooltipFiles();
+  SceneLevels();
   Models(shared);
   Scene3ds();
   Pngs(shared);

@@ -194,7 +194,7 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result StartNewGame(i32 mode);
   Result ContinueGame(i32 mode);
   Result PlayBonusLevel(i32 level) override;
-  void RequestParam(i32 param);
+  void RequestParam(i32 param) override;
   void CompleteGame(bool skipRecord);
   void CompleteGame() override { CompleteGame(false); }
   void QuitToMenu() override;
@@ -351,11 +351,18 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void DrawText(const f32 position[3], ColorARGB color, const f32 scale[2], u16 style,
                 const char16_t* text) override;
 
-  // The components, for the screens and the tests.
-  CHint* GetHint() const { return m_pHint; }
-  CToolbar* GetToolbar() const { return m_pToolbar; }
-  CBackground* GetBackground() const { return m_pBackground; }
-  CParticules* GetParticules() const { return m_pParticules; }
+  // The components, for the levels, the screens and the tests.
+  CHint* GetHint() const override { return m_pHint; }
+  CToolbar* GetToolbar() const override { return m_pToolbar; }
+  CBackground* GetBackground() const override { return m_pBackground; }
+  CParticules* GetParticules() const override { return m_pParticules; }
+  CFlashlight* GetFlashlight() const override { return m_pFlashlight; }
+  CBorders* GetBorders() const override { return m_pBorders; }
+  CDialogBase* GetMenuDialog() const override;
+  CPopupText* GetHelpPopup() const override { return m_pPopupTuto; }
+  TextStyle GetGameTextStyle() override { return m_GameTextStyle; }
+  i32 GetLevelBusy() override { return m_LevelBusy; }
+  i32 GetTooltipBusy() override { return m_TooltipBusy; }
   CScreenLayeredMenu* GetIntroMenu() const { return m_pIntroMenu; }
   CGameLabels* GetGameLabels() const { return m_pGameLabels; }
   i32 GetScreenState() const { return m_ScreenState; }

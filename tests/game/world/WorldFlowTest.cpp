@@ -7,6 +7,7 @@
 #include "engine/services/StringsManager.h"
 #include "game/interface/PopupText.h"
 #include "game/world/LevelBase.h"
+#include "game/world/TooltipBase.h"
 #include "platform/os/Utf.h"
 #include "tests/game/world/WorldFlowFixture.h"
 
@@ -67,24 +68,31 @@ TEST_F(WorldFlowTest, OnlyWebAddressesAreKeptForConfirmation) {
   }
 }
 
-// A text the level queues is shown in play, paged by the next button, and
-// play comes back with the queue empty.
+// Texts the level and a tooltip queue are shown in play, the level's
+// first, each paged by the next button; play comes back with the queues
+// empty.
 TEST_F(WorldFlowTest, QueuedLevelTextsShowOverPlay) {
   Start();
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   ASSERT_EQ(w->StartNewGame(eGameNormal), eOK);
   ASSERT_TRUE(PlayUntilPlay());
   CLevelBase* level = w->GetLevel(0);
+  auto* tooltip = static_cast<CTooltipBase*>(w->GetTooltip(1));
+  tooltip->PushText(5);
   level->PushText(3);
   level->PushText(4);
   ASSERT_TRUE(RunUntil(eScreenMessage, 30));
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), 3);
   EXPECT_EQ(level->GetTextCount(), 1u);
   for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == 3; ++i) ClickNav(eNavNext);
-  ASSERT_TRUE(RunUntil(eScreenMessage, 30));
-  EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), 4);
+  for (const i32 next : {4, 5}) {
+    ASSERT_TRUE(RunUntil(eScreenMessage, 30));
+    EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), next);
+    for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == next; ++i) ClickNav(eNavNext);
+  }
   ASSERT_TRUE(PlayUntilPlay());
   EXPECT_EQ(level->GetTextCount(), 0u);
+  EXPECT_EQ(tooltip->GetTextCount(), 0u);
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), -1);
 }
 

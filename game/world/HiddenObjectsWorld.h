@@ -37,6 +37,7 @@ class CClickableElement;
 class CFlashlight;
 class CGameLabels;
 class CGameTimer;
+class CHiddenObjectsScene;
 class CHint;
 class CInertiaPosition;
 class CLevelBase;
@@ -516,7 +517,7 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // Reads the profile again with the world state and enters its level anew.
   void ReloadProfile(bool save);
   void SkipPlay();
-  void SkipScene(CLevelBase* level);
+  void SkipScene(CHiddenObjectsScene* scene);
   void TakeOnlyArrow(CLevelBase* level);
   void FormatLevelLine(u32 level, char16_t* out, u32 capacity);
 

@@ -80,10 +80,8 @@ void CHiddenObjectsWorld::OnDeveloperKey(u32 key) {
     case VK_RIGHT: SetOrientation(3); return;
     case VK_DOWN: SetOrientation(2); return;
     case 'P': {
-      CLevelBase* level = CurrentLevel();
-      if (!level || level->GetKind() != eLevelScene) return;
-      auto* scene = static_cast<CHiddenObjectsScene*>(level);
-      if (scene->HasSweep() && scene->GetSweepClock() <= 0.0f) scene->RestartSweep();
+      auto* scene = dynamic_cast<CHiddenObjectsScene*>(CurrentLevel());
+      if (scene && scene->HasSweep() && scene->GetSweepClock() <= 0.0f) scene->RestartSweep();
       return;
     }
     case VK_MULTIPLY: m_SpeedFactor = 1.0f; return;
@@ -176,14 +174,13 @@ void CHiddenObjectsWorld::Skip() {
 void CHiddenObjectsWorld::SkipPlay() {
   CLevelBase* level = CurrentLevel();
   if (!level) return;
-  if (level->GetKind() == eLevelScene) SkipScene(level);
-  else level->DeveloperSolve();
+  if (auto* scene = dynamic_cast<CHiddenObjectsScene*>(level)) SkipScene(scene);
+  else if (level->GetKind() != eLevelScene) level->DeveloperSolve();
 }
 
 // Every object of the search found at once; in the arrows mode the ghosts
 // and the carried object, and with Ctrl the only way out.
-void CHiddenObjectsWorld::SkipScene(CLevelBase* level) {
-  auto* scene = static_cast<CHiddenObjectsScene*>(level);
+void CHiddenObjectsWorld::SkipScene(CHiddenObjectsScene* scene) {
   const i32 mode = scene->GetMode();
   if (mode >= eModeExtra && mode <= eModeBonus) {
     for (u32 i = 0; i < scene->GetItemCount(); ++i) {
@@ -212,7 +209,7 @@ void CHiddenObjectsWorld::SkipScene(CLevelBase* level) {
     zone->SetCarriedKey(kTooltipNoKey);
     scene->ClearOpenZone();
   }
-  if (IsKeyHeld(VK_CONTROL)) TakeOnlyArrow(level);
+  if (IsKeyHeld(VK_CONTROL)) TakeOnlyArrow(scene);
 }
 
 void CHiddenObjectsWorld::TakeOnlyArrow(CLevelBase* level) {
@@ -233,7 +230,7 @@ void CHiddenObjectsWorld::TakeOnlyArrow(CLevelBase* level) {
 // The zone the object's link names takes it, at its first entry that lists it.
 Result CHiddenObjectsWorld::UseKeyOnZone(u32 object) {
   CLevelBase* level = CurrentLevel();
-  if (!level || level->GetKind() != eLevelScene) return eFailed;
+  if (!dynamic_cast<CHiddenObjectsScene*>(level)) return eFailed;
   const ElementItem* item = level->GetItem(object);
   if (!item || item->m_Link == 0) return eFailed;
   CClickableElement* element = GetTooltip(item->m_Link - 1u);

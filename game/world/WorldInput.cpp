@@ -170,8 +170,8 @@ bool CHiddenObjectsWorld::OnSceneClick(CLevelBase* level, f32 x, f32 y) {
 }
 
 bool CHiddenObjectsWorld::IsZoneTooltipOpen(CLevelBase* level) const {
-  if (level->GetKind() != eLevelScene) return false;
-  const CZoneTooltip* zone = static_cast<CHiddenObjectsScene*>(level)->GetOpenZone();
+  const auto* scene = dynamic_cast<const CHiddenObjectsScene*>(level);
+  const CZoneTooltip* zone = scene ? scene->GetOpenZone() : nullptr;
   return zone && zone->IsOpen();
 }
 

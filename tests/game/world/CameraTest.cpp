@@ -4,6 +4,8 @@
 // camera put at the picture's edges, and the glide to a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/world/PlayFixture.h"
 
 namespace world_test {
@@ -49,30 +51,76 @@ TEST_F(CameraTest, WheelZoomsOnlyWhenTheZoomIsFree) {
   }
 }
 
-// The scene point under the pointer (the screen centre for the toggle)
-// stays where it was.
+// The scene point under the pointer (the screen centre for the toggle,
+// the fingers' midpoint for a pinch) stays where it was.
 TEST_F(CameraTest, ZoomKeepsTheScenePointInPlace) {
+  enum Kind { eWheel, eToggle, ePinch };
   struct Case {
     const char* name;
-    bool toggle;
+    Kind kind;
     f32 px, py;
     f32 zoom;
   } const cases[] = {
-      {"wheel about the pointer", false, 300.0f, 250.0f, 0.85f},
-      {"toggle about the centre", true, 512.0f, 384.0f, kMax},
+      {"wheel about the pointer", eWheel, 300.0f, 250.0f, 0.85f},
+      {"toggle about the centre", eToggle, 512.0f, 384.0f, kMax},
+      {"pinch about the midpoint", ePinch, 300.0f, 250.0f, 0.9f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Play(-100.0f, -50.0f, 0.8f);
-    shared->m_MousePos[0] = 300.0f;
-    shared->m_MousePos[1] = 250.0f;
+    // Only the wheel zooms about the pointer.
+    shared->m_MousePos[0] = c.kind == eWheel ? c.px : 700.0f;
+    shared->m_MousePos[1] = c.kind == eWheel ? c.py : 600.0f;
     const f32 sceneX = (c.px + 100.0f) / 0.8f, sceneY = (c.py + 50.0f) / 0.8f;
-    if (c.toggle) world->RequestZoomToggle();
-    else world->OnZoom(0.05f);
+    switch (c.kind) {
+      case eWheel: world->OnZoom(0.05f); break;
+      case eToggle: world->RequestZoomToggle(); break;
+      case ePinch:
+        // 100 units apart, then 120: a zoom of 20 x 0.005.
+        world->OnPinch(250.0f, 250.0f, 350.0f, 250.0f);
+        world->OnPinch(240.0f, 250.0f, 360.0f, 250.0f);
+        break;
+    }
     Frames(1);
     EXPECT_FLOAT_EQ(Zoom(), c.zoom);
     EXPECT_NEAR(CameraX() + sceneX * Zoom(), c.px, 1e-3);
     EXPECT_NEAR(CameraY() + sceneY * Zoom(), c.py, 1e-3);
+    world->OnTouchCancel();
+  }
+}
+
+// Before play the three matrices are the menu scale (1 here); in play the
+// scene matrix is the camera, the overlay the filling zoom beside the
+// menubar, and the timer's the same without the offset while the toolbar
+// is hidden and the screen has the reference size.
+TEST_F(CameraTest, MatricesFollowTheCameraInPlay) {
+  level->menubarHidden = false;
+  Play(-40.0f, -30.0f, 1.1f);
+  const f32 menubar = world->GetMenubarWidth();
+  ASSERT_GT(menubar, 0.0f);
+  const f32 fill = world->GetFillZoom();
+  EXPECT_FLOAT_EQ(fill, std::max((1024.0f - menubar) / 2048.0f, 0.5f));
+  struct Case {
+    i32 state;
+    const CMatrix* matrix;
+    f32 scale, x, y;
+  } const cases[] = {
+      {eScreenLevelEnter, &world->Data()->m_matScene, 1.0f, 0.0f, 0.0f},
+      {eScreenLevelEnter, &world->Data()->m_matOverlay, 1.0f, 0.0f, 0.0f},
+      {eScreenPlay, &world->Data()->m_matScene, 1.1f, -40.0f, -30.0f},
+      {eScreenPlay, &world->Data()->m_matOverlay, fill, menubar, 0.0f},
+      {eScreenPlay, &world->Data()->m_matTimer, fill, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    world->SetScreen(c.state, false);
+    world->ApplyCamera();
+    const CMatrix& m = *c.matrix;
+    EXPECT_FLOAT_EQ(m.m[0], c.scale);
+    EXPECT_FLOAT_EQ(m.m[5], c.scale);
+    EXPECT_FLOAT_EQ(m.m[12], c.x);
+    EXPECT_FLOAT_EQ(m.m[13], c.y);
+    EXPECT_FLOAT_EQ(m.m[15], 1.0f);
   }
 }
 

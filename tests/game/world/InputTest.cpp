@@ -114,5 +114,71 @@ TEST_F(InputTest, ProfileReloadKeysRequestTheLevelAgain) {
   }
 }
 
+// The developer skip of a popup: it goes and play resumes at once (Shift
+// keeps the level and message popups); over the help page the level's help
+// counts as shown.
+TEST_F(InputTest, SkipLeavesThePopupStatesForPlay) {
+  GameData* d = world->Data();
+  d->m_GameMode = eGameNormal;
+  d->m_ProfileSlot = 0;
+  const u32 tutorial = level->GetTutorialIndex();
+  struct Case {
+    i32 state;
+    bool shift;
+    i32 after;
+  } const cases[] = {
+      {eScreenLevelText, false, eScreenPlay}, {eScreenLevelText, true, eScreenLevelText},
+      {eScreenMessage, false, eScreenPlay},   {eScreenMessage, true, eScreenMessage},
+      {eScreenObjective, true, eScreenPlay},  {eScreenHelp, false, eScreenPlay},
+  };
+  const u8 shiftKey = KeyIndexFromVirtualKey(VK_SHIFT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.state) + (c.shift ? " with Shift" : ""));
+    Play();
+    d->m_Profiles[eGameNormal][0].m_TutorialSeen[tutorial] = 0;
+    world->SetScreen(c.state, false);
+    shared->m_KeyDown[shiftKey] = c.shift ? 1 : 0;
+    world->Skip();
+    EXPECT_EQ(Screen(), c.after);
+    EXPECT_EQ(d->m_Profiles[eGameNormal][0].m_TutorialSeen[tutorial], c.state == eScreenHelp ? 1 : 0);
+  }
+  shared->m_KeyDown[shiftKey] = 0;
+}
+
+// The developer keys act only in the developer mode.
+TEST_F(InputTest, DeveloperKeysNeedTheDeveloperMode) {
+  GameData* d = world->Data();
+  struct Case {
+    u32 key;
+    u8 GameData::*flag;
+  } const cases[] = {
+      {VK_F2, &GameData::m_bCollisionDisplay},
+      {VK_F3, &GameData::m_bDeveloperLevelList},
+      {VK_F6, &GameData::m_bDeveloperOverlay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (u8 mode : {u8{0}, u8{1}}) {
+      d->m_bDeveloperMode = mode;
+      d->*c.flag = 0;
+      WorldMessage down = {nullptr, WM_KEYDOWN, c.key, 1};
+      EXPECT_EQ(world->OnMessage(&down), eOK);
+      EXPECT_EQ(d->*c.flag, mode);
+    }
+  }
+  // The game speed: back to 1, faster, slower but never below 0, stopped.
+  d->m_bDeveloperMode = 1;
+  struct Speed {
+    u32 key;
+    f32 after;
+  } const speeds[] = {{VK_MULTIPLY, 1.0f}, {VK_ADD, 1.2f},     {VK_SUBTRACT, 1.0f},
+                      {VK_DIVIDE, 0.0f},   {VK_SUBTRACT, 0.0f}, {VK_MULTIPLY, 1.0f}};
+  for (const Speed& s : speeds) {
+    WorldMessage down = {nullptr, WM_KEYDOWN, s.key, 1};
+    world->OnMessage(&down);
+    EXPECT_FLOAT_EQ(world->m_SpeedFactor, s.after) << s.key;
+  }
+}
+
 }  // namespace
 }  // namespace world_test

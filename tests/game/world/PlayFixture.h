@@ -28,10 +28,11 @@ class CPlayTestLevel : public CLevelWithParams<LevelParam> {
   bool IsClickPenaltyDisabled() override { return false; }
   bool IsCameraFixed() override { return cameraFixed; }
   bool IsCameraIntroSkipped() override { return false; }
-  bool IsMenubarHidden() override { return true; }
+  bool IsMenubarHidden() override { return menubarHidden; }
   bool IsToolbarHidden() override { return true; }
   bool IsHintDisabled() override { return true; }
   bool IsCameraAtBottom() override { return atBottom; }
+  u32 GetTutorialIndex() override { return 2; }  // a help flag of the profile record
   Result OnClick(f32, f32) override {
     ++clicks;
     return clickTaken ? eOK : eFailed;
@@ -50,6 +51,7 @@ class CPlayTestLevel : public CLevelWithParams<LevelParam> {
   u32 zoomMode = 0;
   f32 maxZoom = 0.0f;  // 0: the game's maximum
   bool cameraFixed = false;
+  bool menubarHidden = true;
   bool atBottom = false;
   bool clickTaken = false;
   int clicks = 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/3d/Engine3D.h"
+#include "engine/3d/View.h"
 #include "tests/game/world/PlayFixture.h"
 
 namespace world_test {
@@ -189,6 +191,32 @@ TEST_F(CameraTest, GlideReachesItsTargetAndStops) {
   world->MoveCameraForQuiz();
   Frames(1, 50.0);
   EXPECT_GT(CameraY(), last) << "a new glide starts from where the last one stopped";
+}
+
+// The first tilt is the reference; later ones give the parallax, x held
+// within 0.2 of the reference and y within 0.5, each result within 1.
+TEST_F(CameraTest, TiltGivesTheParallaxAroundItsReference) {
+  ASSERT_NE(world->GetEngine()->GetView(), nullptr);
+  ASSERT_EQ(world->GetEngine()->GetView()->GetOrientation(), 1);
+  CVector3& parallax = world->Data()->m_Parallax;
+  parallax = {0, 0, 0};
+  world->OnTilt(0.3f, 0.1f, 0.0f);
+  EXPECT_EQ(parallax.x, 0.0f);
+  EXPECT_EQ(parallax.y, 0.0f);
+  struct Case {
+    f32 x, y, px, py;
+  } const cases[] = {
+      {0.35f, 0.2f, -0.4f, -0.35f},
+      {0.3f, -0.2f, 0.4f, -0.1f},
+      {0.9f, 0.9f, -1.0f, -1.0f},
+      {-0.5f, -0.3f, 0.6f, 0.9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    world->OnTilt(c.x, c.y, 0.0f);
+    EXPECT_NEAR(parallax.x, c.px, 1e-5);
+    EXPECT_NEAR(parallax.y, c.py, 1e-5);
+  }
 }
 
 }  // namespace

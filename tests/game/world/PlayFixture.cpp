@@ -31,6 +31,8 @@ void PlayFixture::Play(f32 x, f32 y, f32 zoom) {
   state.m_CameraPos[0] = x;
   state.m_CameraPos[1] = y;
   world->SetWorldState(state);
+  // A change still waiting for its fade would come after this one.
+  if (world->GetPendingScreenState() != eScreenNone) world->ApplyPendingScreen();
   world->SetScreen(eScreenPlay, false);
   shared->m_FrameFactor = 1.0;
 }

@@ -68,8 +68,6 @@ void CHiddenObjectsWorld::RenderIntroState() {
       }
       PauseInput();
     }
-    // A press shortens the logo.
-    if (bg && m_PendingScreenState == 0 && m_pSharedInfos->m_MousePressed[0]) bg->SkipLogo();
     if (bg) bg->RenderLogo();
     return;
   }

@@ -376,6 +376,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CPopupText* GetInGamePopup() const { return m_pPopupInGame; }
   CPopupText* GetLevelPopup() const { return m_pPopupLevel; }
   const char16_t* GetCreditsText() const { return m_pCreditsText; }
+  f32 GetTextScroll() const { return m_TextScroll; }
+  f32 GetTextHeight() const { return m_TextExtent[1]; }
   CList& CreditLines() { return m_listCreditLines; }
   f32 GetAbuseClock() const { return m_AbuseClock; }
 

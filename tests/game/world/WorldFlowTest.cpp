@@ -84,13 +84,19 @@ TEST_F(WorldFlowTest, QueuedLevelTextsShowOverPlay) {
   ASSERT_TRUE(RunUntil(eScreenMessage, 30));
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), 3);
   EXPECT_EQ(level->GetTextCount(), 1u);
+  // A request made while a popup shows waits for play.
+  w->RequestParam(0);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(w->GetScreenState(), eScreenMessage);
   for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == 3; ++i) ClickNav(eNavNext);
   for (const i32 next : {4, 5}) {
     ASSERT_TRUE(RunUntil(eScreenMessage, 30));
     EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), next);
     for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == next; ++i) ClickNav(eNavNext);
   }
+  ASSERT_TRUE(RunUntil(eScreenLevelLeave, 30)) << "the param is entered again once play is back";
   ASSERT_TRUE(PlayUntilPlay());
+  EXPECT_EQ(w->GetRequestedParam(), -1);
   EXPECT_EQ(level->GetTextCount(), 0u);
   EXPECT_EQ(tooltip->GetTextCount(), 0u);
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), -1);

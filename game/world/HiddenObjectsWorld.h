@@ -4,11 +4,16 @@
 // labels of the construction, the four popup texts and the player's
 // profiles; its numbered start-up sequence (Load) reads the construction
 // and creates all of them, LoadOptions runs before the window opens and
-// Unload saves the options and the game in progress at the end. It is the
-// host every object it owns talks to (element, game, profile, popup,
-// toolbar, layered-menu and interface hosts), each answered once where the
-// hosts ask the same. The level classes come from a table the program
-// fills (LevelKinds), so the world never names a level class.
+// Unload saves the options and the game in progress at the end. Every
+// frame shows one of its screen states (logos, menus and their pages, the
+// end of the game, the change of level, popups, play, penalty, pause,
+// help), and its game-flow operations start, continue and end games. It is
+// the host every object it owns talks to (element, game, profile, popup,
+// toolbar, layered-menu, menu and interface hosts), each answered once
+// where the hosts ask the same. The level classes come from a table the
+// program fills (LevelKinds), so the world never names a mini-game; the
+// hidden-object scene's own operations are reached only on a real scene
+// object.
 #pragma once
 
 #include <vector>
@@ -436,8 +441,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void LogStep(const char16_t* word, u32 number) const;
   Result StepFailed(const char16_t* what) const;
 
-  // The menu dialog and the web scoring: each does nothing and succeeds
-  // until those components are part of the build (WorldMenus.cpp).
+  // The menu dialog's and the web scoring's steps of the start-up and of
+  // Unload (WorldMenus.cpp).
   Result CreateMenuDialog();
   Result LoadMenuDialog();
   void OpenMenuDialog(i32 dialog);

@@ -478,6 +478,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // The game data's field of a menu flag or text (null for none).
   u8* FlagOf(EMenuFlag flag) const;
   char16_t* TextOf(EMenuText text, u32* units) const;
+  // The game mode set and the slot's virgin (or saved) profile read.
+  Result StartProfile(i32 mode, bool saved);
   // Shows a layered menu in place of the other (see SelectIntroMenu).
   CScreenLayeredMenu* ShowLayeredMenu(CScreenLayeredMenu* menu, CScreenLayeredMenu* other);
   // The web-scoring step at the end of the outro menu.

@@ -41,24 +41,33 @@ bool HoldsText(const CPopupText* popup) { return popup && popup->GetSource() && 
 
 // --- Games -------------------------------------------------------------------------------------
 
+// A profile that cannot be read leaves the game mode as it was, so no
+// later save writes a record of a game that never started.
+Result CHiddenObjectsWorld::StartProfile(i32 mode, bool saved) {
+  GameData* d = m_pData;
+  const GameMode before = d->m_GameMode;
+  d->m_GameMode = static_cast<GameMode>(mode);
+  const Result r = saved ? m_Profiles.LoadProfileFile(mode, d->m_ProfileSlot, true)
+                         : m_Profiles.OnLoadVirginProfile(mode, d->m_ProfileSlot);
+  if (Failed(r)) d->m_GameMode = before;
+  return Failed(r) ? eFailed : eOK;
+}
+
 Result CHiddenObjectsWorld::StartNewGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.OnLoadVirginProfile(mode, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(mode, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(0);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::ContinueGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.LoadProfileFile(mode, m_pData->m_ProfileSlot, true))) return eFailed;
+  if (Failed(StartProfile(mode, true))) return eFailed;
   RequestLevel(m_CurrentLevel);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::PlayBonusLevel(i32 level) {
-  m_pData->m_GameMode = eGameBonus;
-  if (Failed(m_Profiles.OnLoadVirginProfile(eGameBonus, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(eGameBonus, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(level);
   return eOK;

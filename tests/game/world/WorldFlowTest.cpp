@@ -36,13 +36,18 @@ TEST_F(WorldFlowTest, AGameQuitAndContinuedAfterARestartReturnsToItsLevel) {
   EXPECT_TRUE(w->GetLevel(0)->IsLoaded());
 }
 
-TEST_F(WorldFlowTest, NewGameWithoutItsVirginProfileRequestsNothing) {
+TEST_F(WorldFlowTest, NewGameWithoutItsVirginProfileRequestsNothingAndSavesNothing) {
   Start(CPlayableLevel::Create, "_raw.full.Win32/_profile.full.raw");
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   EXPECT_EQ(w->StartNewGame(eGameNormal), eFailed);
   EXPECT_EQ(w->GetRequestedLevel(), -1);
+  EXPECT_EQ(w->Data()->m_GameMode, eGameNone) << "no game started, none to save";
+  EXPECT_EQ(w->ContinueGame(eGameNormal), eFailed) << "no saved story";
+  EXPECT_EQ(w->Data()->m_GameMode, eGameNone);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(w->GetScreenState(), eScreenMainMenu);
+  Stop();
+  EXPECT_FALSE(std::filesystem::exists(user.UserFile("profile_normal_full_0.sav")));
 }
 
 // Only a web address is kept and asks for confirmation; an empty text or

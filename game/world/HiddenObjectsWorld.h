@@ -4,11 +4,16 @@
 // labels of the construction, the four popup texts and the player's
 // profiles; its numbered start-up sequence (Load) reads the construction
 // and creates all of them, LoadOptions runs before the window opens and
-// Unload saves the options and the game in progress at the end. It is the
-// host every object it owns talks to (element, game, profile, popup,
-// toolbar, layered-menu and interface hosts), each answered once where the
-// hosts ask the same. The level classes come from a table the program
-// fills (LevelKinds), so the world never names a level class.
+// Unload saves the options and the game in progress at the end. Every
+// frame shows one of its screen states (logos, menus and their pages, the
+// end of the game, the change of level, popups, play, penalty, pause,
+// help), and its game-flow operations start, continue and end games. It is
+// the host every object it owns talks to (element, game, profile, popup,
+// toolbar, layered-menu, menu and interface hosts), each answered once
+// where the hosts ask the same. The level classes come from a table the
+// program fills (LevelKinds), so the world never names a mini-game; the
+// hidden-object scene's own operations are reached only on a real scene
+// object.
 #pragma once
 
 #include <vector>
@@ -37,6 +42,7 @@ class CClickableElement;
 class CFlashlight;
 class CGameLabels;
 class CGameTimer;
+class CHiddenObjectsScene;
 class CHint;
 class CInertiaPosition;
 class CLevelBase;
@@ -194,7 +200,7 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result StartNewGame(i32 mode);
   Result ContinueGame(i32 mode);
   Result PlayBonusLevel(i32 level) override;
-  void RequestParam(i32 param);
+  void RequestParam(i32 param) override;
   void CompleteGame(bool skipRecord);
   void CompleteGame() override { CompleteGame(false); }
   void QuitToMenu() override;
@@ -351,11 +357,18 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void DrawText(const f32 position[3], ColorARGB color, const f32 scale[2], u16 style,
                 const char16_t* text) override;
 
-  // The components, for the screens and the tests.
-  CHint* GetHint() const { return m_pHint; }
-  CToolbar* GetToolbar() const { return m_pToolbar; }
-  CBackground* GetBackground() const { return m_pBackground; }
-  CParticules* GetParticules() const { return m_pParticules; }
+  // The components, for the levels, the screens and the tests.
+  CHint* GetHint() const override { return m_pHint; }
+  CToolbar* GetToolbar() const override { return m_pToolbar; }
+  CBackground* GetBackground() const override { return m_pBackground; }
+  CParticules* GetParticules() const override { return m_pParticules; }
+  CFlashlight* GetFlashlight() const override { return m_pFlashlight; }
+  CBorders* GetBorders() const override { return m_pBorders; }
+  CDialogBase* GetMenuDialog() const override;
+  CPopupText* GetHelpPopup() const override { return m_pPopupTuto; }
+  TextStyle GetGameTextStyle() override { return m_GameTextStyle; }
+  i32 GetLevelBusy() override { return m_LevelBusy; }
+  i32 GetTooltipBusy() override { return m_TooltipBusy; }
   CScreenLayeredMenu* GetIntroMenu() const { return m_pIntroMenu; }
   CGameLabels* GetGameLabels() const { return m_pGameLabels; }
   i32 GetScreenState() const { return m_ScreenState; }
@@ -368,6 +381,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CPopupText* GetInGamePopup() const { return m_pPopupInGame; }
   CPopupText* GetLevelPopup() const { return m_pPopupLevel; }
   const char16_t* GetCreditsText() const { return m_pCreditsText; }
+  f32 GetTextScroll() const { return m_TextScroll; }
+  f32 GetTextHeight() const { return m_TextExtent[1]; }
   CList& CreditLines() { return m_listCreditLines; }
   f32 GetAbuseClock() const { return m_AbuseClock; }
 
@@ -426,8 +441,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void LogStep(const char16_t* word, u32 number) const;
   Result StepFailed(const char16_t* what) const;
 
-  // The menu dialog and the web scoring: each does nothing and succeeds
-  // until those components are part of the build (WorldMenus.cpp).
+  // The menu dialog's and the web scoring's steps of the start-up and of
+  // Unload (WorldMenus.cpp).
   Result CreateMenuDialog();
   Result LoadMenuDialog();
   void OpenMenuDialog(i32 dialog);
@@ -463,6 +478,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // The game data's field of a menu flag or text (null for none).
   u8* FlagOf(EMenuFlag flag) const;
   char16_t* TextOf(EMenuText text, u32* units) const;
+  // The game mode set and the slot's virgin (or saved) profile read.
+  Result StartProfile(i32 mode, bool saved);
   // Shows a layered menu in place of the other (see SelectIntroMenu).
   CScreenLayeredMenu* ShowLayeredMenu(CScreenLayeredMenu* menu, CScreenLayeredMenu* other);
   // The web-scoring step at the end of the outro menu.
@@ -483,6 +500,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // The sounds volume as the stored volume times the fade.
   void FollowFadeVolume();
   void RenderCaptured();
+  // Only the given nav buttons of the menu dialog shown, and updated.
+  void ShowNav(bool previous, bool next, bool close);
   // The popup's nav buttons by its page, its update with the clicked one;
   // true when it passed its last page.
   bool StepPopup(CPopupText* popup, bool close);
@@ -509,6 +528,38 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CLevelBase* CurrentLevel() const;
   // The popup of the profile world state by its index (level entry, in game).
   void SetPopupString(CPopupText* popup, i32 index);
+
+  // Input and camera helpers.
+  // The maximum zoom: the level's own when it gives one, else the game's.
+  f32 MaxZoom();
+  // The zoom after the level's zoom mode, its lock and a wheel, pinch or
+  // toggle request, between the filling and the maximum zoom.
+  f32 NextZoom(CLevelBase* level, f32 zoom, f32 fill, f32 zoomDelta, bool toggle);
+  // A positive elastic-edge strength loses its share of this frame.
+  void DecayPulse(f32* dragPulse) const;
+  // Drag inertia, glide and limits of the camera in play.
+  void MovePlayCamera(f32 frame);
+  // The click-abuse window in ticks.
+  f32 AbuseWindow() const;
+  bool IsToolbarShown() const;
+  void TouchFeedback(f32 x, f32 y, i32 finger);
+  void PanCamera(CLevelBase* level, const CVector3& delta);
+  bool RouteRelease(CLevelBase* level, f32 x, f32 y, bool click);
+  bool OnSceneClick(CLevelBase* level, f32 x, f32 y);
+  // The scene's zone tooltip for the carried object is open.
+  bool IsZoneTooltipOpen(CLevelBase* level) const;
+  // Zoom requests count outside the start, the menus and the penalty.
+  bool AcceptsZoom() const;
+  bool IsKeyHeld(u32 virtualKey) const;
+  void OnDeveloperKey(u32 key);
+  void OnDeveloperEscape();
+  void OnDeveloperLanguage(u32 key);
+  // Reads the profile again with the world state and enters its level anew.
+  void ReloadProfile(bool save);
+  void SkipPlay();
+  void SkipScene(CHiddenObjectsScene* scene);
+  void TakeOnlyArrow(CLevelBase* level);
+  void FormatLevelLine(u32 level, char16_t* out, u32 capacity);
 
   const char16_t* m_pDataFolder;      // the data folder LoadOptions and the external archive use
   GameData* m_pData;                  // owned; also SharedInfos::m_pGameData

@@ -18,11 +18,13 @@
 #include "game/interface/Toolbar.h"
 #include "game/world/GameLabels.h"
 #include "game/world/GameTimer.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
 #include "game/world/PlayTime.h"
 #include "game/world/TooltipBase.h"
+#include "platform/os/Shell.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -39,24 +41,33 @@ bool HoldsText(const CPopupText* popup) { return popup && popup->GetSource() && 
 
 // --- Games -------------------------------------------------------------------------------------
 
+// A profile that cannot be read leaves the game mode as it was, so no
+// later save writes a record of a game that never started.
+Result CHiddenObjectsWorld::StartProfile(i32 mode, bool saved) {
+  GameData* d = m_pData;
+  const GameMode before = d->m_GameMode;
+  d->m_GameMode = static_cast<GameMode>(mode);
+  const Result r = saved ? m_Profiles.LoadProfileFile(mode, d->m_ProfileSlot, true)
+                         : m_Profiles.OnLoadVirginProfile(mode, d->m_ProfileSlot);
+  if (Failed(r)) d->m_GameMode = before;
+  return Failed(r) ? eFailed : eOK;
+}
+
 Result CHiddenObjectsWorld::StartNewGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.OnLoadVirginProfile(mode, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(mode, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(0);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::ContinueGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.LoadProfileFile(mode, m_pData->m_ProfileSlot, true))) return eFailed;
+  if (Failed(StartProfile(mode, true))) return eFailed;
   RequestLevel(m_CurrentLevel);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::PlayBonusLevel(i32 level) {
-  m_pData->m_GameMode = eGameBonus;
-  if (Failed(m_Profiles.OnLoadVirginProfile(eGameBonus, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(eGameBonus, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(level);
   return eOK;
@@ -122,8 +133,11 @@ void CHiddenObjectsWorld::CheckTooltipsComplete() {
     if (!tooltip->IsDone()) tooltip->CheckComplete();
   }
 }
+// The tooltips that are not closed first, then the closed ones over them.
 void CHiddenObjectsWorld::RenderTooltips() {
-  for (CClickableElement* tooltip : m_Tooltips) tooltip->Render();
+  for (const bool closed : {false, true})
+    for (CClickableElement* element : m_Tooltips)
+      if ((static_cast<CTooltipBase*>(element)->GetState() == eTooltipClosed) == closed) element->Render();
 }
 
 // --- Language ----------------------------------------------------------------------------------
@@ -255,7 +269,10 @@ Result CHiddenObjectsWorld::GoToLevel(i32 level) {
     }
     if (!target->IsLoaded()) loaded = Succeeded(target->LoadAssets());
     if (loaded) {
-      if (target->GetKind() != eLevelScene) target->SetMode(kModeEnter);
+      // A scene starts its current mode as a mode-done step with the start
+      // flag; any other level is entered with its entry mode.
+      if (auto* scene = dynamic_cast<CHiddenObjectsScene*>(target)) scene->OnModeDone(1, nullptr);
+      else target->SetMode(kModeEnter);
       target->SnapshotItemFlags();
       for (CClickableElement* tooltip : m_Tooltips) tooltip->SnapshotItemFlags();
       const u32 index = target->GetTutorialIndex();
@@ -282,6 +299,7 @@ Result CHiddenObjectsWorld::GoToLevel(i32 level) {
   RecenterCamera();
   if (m_pToolbar) m_pToolbar->UpdateMenubarButtons();
   if (m_pFlashlight) m_pFlashlight->Reset();
+  for (CClickableElement* tooltip : m_Tooltips) static_cast<CTooltipBase*>(tooltip)->ResetSlide();
   if (m_pAudioEngine && m_pMusicManager) m_pMusicManager->SetVolume(-1.0f, false);
   return eOK;
 }
@@ -292,11 +310,21 @@ Result CHiddenObjectsWorld::ShowNextMessage(i32 nextState) {
   CPopupText* popup = m_pPopupInGame;
   if (!popup) return eFailed;
   if (!HoldsText(popup)) {
+    // The level's queue first, then the first tooltip that has a text.
     CLevelBase* level = CurrentLevel();
     if (level && level->GetTextCount() > 0) {
       const i32 id = level->PeekText();
       level->PopText();
       PutPopupString(popup, id);
+    } else {
+      for (CClickableElement* element : m_Tooltips) {
+        auto* tooltip = static_cast<CTooltipBase*>(element);
+        if (tooltip->GetTextCount() == 0) continue;
+        const i32 id = tooltip->PeekText();
+        tooltip->PopText();
+        PutPopupString(popup, id);
+        break;
+      }
     }
   }
   if (!HoldsText(popup)) return eFailed;
@@ -328,37 +356,41 @@ Result CHiddenObjectsWorld::ShowLevelEntryText() {
 
 // --- Pages and addresses -----------------------------------------------------------------------
 
-Result CHiddenObjectsWorld::OpenMoreGames(i32 language) {
-  CloseMoreGames();
-  m_pMoreGames = new (std::nothrow) CMoreGames(m_pSharedInfos, this);
-  if (!m_pMoreGames) return eOutOfMemory;
-  if (Succeeded(m_pMoreGames->Load(language))) return eOK;
-  CloseMoreGames();
+namespace {
+
+template <typename Page>
+void ClosePageObject(Page*& page) {
+  if (!page) return;
+  page->Unload();
+  delete page;
+  page = nullptr;
+}
+
+// A page made and loaded in the language; none is left on failure.
+template <typename Page>
+Result OpenPageObject(Page*& page, SharedInfos* shared, CMenuHost* host, i32 language) {
+  ClosePageObject(page);
+  page = new (std::nothrow) Page(shared, host);
+  if (!page) return eOutOfMemory;
+  if (Succeeded(page->Load(language))) return eOK;
+  ClosePageObject(page);
   return eFailed;
 }
 
-void CHiddenObjectsWorld::CloseMoreGames() {
-  if (!m_pMoreGames) return;
-  m_pMoreGames->Unload();
-  delete m_pMoreGames;
-  m_pMoreGames = nullptr;
+}  // namespace
+
+Result CHiddenObjectsWorld::OpenMoreGames(i32 language) {
+  return OpenPageObject(m_pMoreGames, m_pSharedInfos, this, language);
 }
+
+void CHiddenObjectsWorld::CloseMoreGames() { ClosePageObject(m_pMoreGames); }
 
 Result CHiddenObjectsWorld::OpenMoreBonus(i32 language) {
-  CloseMoreBonus();
-  m_pMoreBonus = new (std::nothrow) CMoreBonus(m_pSharedInfos, this);
-  if (!m_pMoreBonus) return eOutOfMemory;
-  if (Succeeded(m_pMoreBonus->Load(language))) return eOK;
-  CloseMoreBonus();
-  return eFailed;
+  return OpenPageObject(m_pMoreBonus, m_pSharedInfos, this, language);
 }
 
 void CHiddenObjectsWorld::CloseMoreBonus() {
-  if (m_pMoreBonus) {
-    m_pMoreBonus->Unload();
-    delete m_pMoreBonus;
-    m_pMoreBonus = nullptr;
-  }
+  ClosePageObject(m_pMoreBonus);
   if (m_pData && m_pData->m_GameMode == eGameBonus) {
     if (CLevelBase* level = CurrentLevel()) level->UnloadAssets();
     m_CurrentLevel = -1;
@@ -366,12 +398,16 @@ void CHiddenObjectsWorld::CloseMoreBonus() {
 }
 
 // An address is kept for the player to confirm (an empty one only clears
-// the kept one); null opens the kept address.
+// the kept one, and one that is not http or https is never kept); null
+// opens the kept address.
 void CHiddenObjectsWorld::RequestOpenUrl(const char16_t* url) {
   char16_t* kept = m_pData->m_PendingUrl;
   if (url) {
-    WStrCopy(kept, kLongTextUnits, url);
-    if (!kept[0]) return;
+    kept[0] = 0;
+    if (!OsIsWebAddress(url) || !WStrCopy(kept, kLongTextUnits, url)) {
+      kept[0] = 0;
+      return;
+    }
     if (m_pMenuDialog) m_pMenuDialog->Open(kDialogConfirmUrl);
     SetScreen(eScreenMainMenu, true);
     return;

@@ -12,9 +12,11 @@
 #include "game/interface/PopupText.h"
 #include "game/interface/Toolbar.h"
 #include "game/world/GameTimer.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
+#include "game/world/TooltipBase.h"
 
 namespace {
 
@@ -34,9 +36,7 @@ void CHiddenObjectsWorld::MovePlayState() {
       break;
     case eScreenPreview:
       if (!menu) break;
-      menu->HideNavButtons();
-      menu->ShowNavButtons(false, true, false);
-      menu->UpdateNavButtons();
+      ShowNav(false, true, false);
       if (menu->GetClickedNavButton() == eNavNext) {
         menu->PlaySound();
         SetScreen(eScreenPlay, true);
@@ -57,11 +57,7 @@ void CHiddenObjectsWorld::MovePlayState() {
         SetScreen(eScreenPlay, true);
         break;
       }
-      if (menu) {
-        menu->ShowNavButtons(!m_pPopupTuto->IsOnFirstPage() || level->HasPrevHelpPage(), level->HasNextHelpPage(),
-                             true);
-        menu->UpdateNavButtons();
-      }
+      ShowNav(!m_pPopupTuto->IsOnFirstPage() || level->HasPrevHelpPage(), level->HasNextHelpPage(), true);
       const i32 nav = menu ? menu->GetClickedNavButton() : eNavNone;
       switch (m_pPopupTuto->Update(nav, 0.0f)) {
         case eNavPrevious:
@@ -132,8 +128,11 @@ void CHiddenObjectsWorld::RenderPlayState() {
 void CHiddenObjectsWorld::MovePlay() {
   CLevelBase* level = CurrentLevel();
   GameData* d = m_pData;
+  // The last tooltip still moving sets the busy value.
   m_TooltipBusy = 0;
-  for (CClickableElement* tooltip : m_Tooltips) tooltip->Update();
+  for (CClickableElement* element : m_Tooltips)
+    if (const u32 busy = static_cast<CTooltipBase*>(element)->UpdateFrame(); busy != 0)
+      m_TooltipBusy = static_cast<i32>(busy);
   if (!level) return;
   m_LevelBusy = level->StepCompletion();
   level->Update();
@@ -199,11 +198,11 @@ void CHiddenObjectsWorld::RenderPlay() {
   }
   const bool quiz = level->GetKind() == eLevelScene && level->GetMode() == kModeQuiz;
   if (quiz) {
-    if (m_pPopupInGame && IsFadeDone()) {
-      // The quiz is the scene's own: it draws and answers it in its Render.
-    } else if (m_pBackground) {
-      m_pBackground->RenderDarken(255);
-    }
+    // The quiz is drawn and answered once the fade is done; until then the
+    // screen stays dark.
+    auto* scene = dynamic_cast<CHiddenObjectsScene*>(level);
+    if (scene && IsFadeDone()) scene->QuizRender();
+    else if (m_pBackground) m_pBackground->RenderDarken(255);
     return;
   }
   const u32 index = level->GetTutorialIndex();

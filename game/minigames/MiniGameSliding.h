@@ -17,6 +17,8 @@ class CMiniGameSliding : public CMiniGameLevel {
   i32 LastHelpPage() override { return 35; }
   bool IsHelpPageSkipped(i32 page) override { return page == 32; }  // the stars page
   bool IsPannable() override { return true; }
+  void Render() override;
+  void RenderPreview() override;
 
   CMiniGameModel& Model() override { return m_Board; }
   const CSlidingBoard& Board() const { return m_Board; }
@@ -37,6 +39,8 @@ class CMiniGameSliding : public CMiniGameLevel {
   Result SaveBoard(CByteWriter* out) const override { return m_Board.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
+  Result BuildBoard() override;
+  HelpPage DescribeHelpPage(i32 page) override;
 
  private:
   CSlidingBoard m_Board;

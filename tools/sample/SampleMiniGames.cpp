@@ -25,6 +25,7 @@ constexpr u32 kKindHidden = 1;       // "HO": a target
 constexpr u32 kKindBackdrop = 11;    // "BG"
 constexpr u32 kKindForeground = 12;  // "FG": the board, drawn only when asked
 constexpr u32 kItemShown = 0x3;      // visible and active
+constexpr f32 kSampleBackdrop = 1024;  // the background object's size: the frame's texture coordinates
 constexpr u16 kClick = 0, kPick = 1, kWrong = 2, kStar = 4;  // the sample's sound list
 
 struct Quad {
@@ -136,13 +137,13 @@ std::string Texture(u32 level, const char* what) { return "textures/level_" + st
 
 // The backdrop (item 0, the picture the frame wears) and the board item (1).
 std::vector<Quad> BoardQuads(u32 level, const std::string& boardPicture) {
-  return {{kKindBackdrop, 0, 0, 1024, 768, Texture(level, "scene")},
+  return {{kKindBackdrop, 0, 0, kSampleBackdrop, kSampleBackdrop, Texture(level, "scene")},
           {kKindForeground, kSampleBoardLeft, kSampleBoardTop, kSampleBoardLeft + kSampleBoardSize,
            kSampleBoardTop + kSampleBoardSize, boardPicture}};
 }
 
 Result WriteMatch3(SampleContext& ctx, u32 level) {
-  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x402060FFu, 0x803060FFu);
+  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x402060FFu, 0x803060FFu, true);
   if (Succeeded(r)) r = DrawGemAtlas(ctx, Texture(level, "gems").c_str());
   Match3LevelPart part;
   part.m_PictureItem = 0;
@@ -202,7 +203,7 @@ std::vector<SlidingCell> SlidingLayout(const std::vector<std::string>& rows) {
 }
 
 Result WriteSliding(SampleContext& ctx, u32 level) {
-  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x204858FFu, 0x306040FFu);
+  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x204858FFu, 0x306040FFu, true);
   if (Succeeded(r)) r = DrawSlidingTiles(ctx, Texture(level, "tiles").c_str());
   SlidingLevelPart part;
   part.m_PictureItem = 0;
@@ -229,13 +230,13 @@ Result WriteSliding(SampleContext& ctx, u32 level) {
 }
 
 Result WriteShoot(SampleContext& ctx, u32 level) {
-  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x70A0D0FFu, 0x406030FFu);
+  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x70A0D0FFu, 0x406030FFu, false);
   const std::string bullseye = Texture(level, "bullseye"), bomb = Texture(level, "bomb");
   if (Succeeded(r)) r = DrawShootTargets(ctx, bullseye.c_str(), bomb.c_str());
   // Eight places; every third target is a bomb.
   const f32 places[8][2] = {{180, 220}, {400, 180}, {640, 210}, {860, 240},
                             {240, 470}, {470, 430}, {700, 480}, {880, 520}};
-  std::vector<Quad> quads = {{kKindBackdrop, 0, 0, 1024, 768, Texture(level, "scene")}};
+  std::vector<Quad> quads = {{kKindBackdrop, 0, 0, kSampleBackdrop, kSampleBackdrop, Texture(level, "scene")}};
   ShootLevelPart part;
   ShootParams p;
   for (u32 t = 0; t < 8; ++t) {
@@ -286,7 +287,7 @@ Result WriteShoot(SampleContext& ctx, u32 level) {
 }
 
 Result WriteJigsaw(SampleContext& ctx, u32 level, u32 levelCount) {
-  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x604020FFu, 0x302010FFu);
+  Result r = DrawMiniGameBackdrop(ctx, Texture(level, "scene").c_str(), 0x604020FFu, 0x302010FFu, true);
   const std::string picture = Texture(level, "picture");
   if (Succeeded(r)) r = DrawJigsawPicture(ctx, picture.c_str());
   JigsawLevelPart part;

@@ -11,9 +11,10 @@ inline constexpr f32 kSampleBoardTop = 144;
 inline constexpr f32 kSampleBoardSize = 480;
 inline constexpr u32 kSampleGemKinds = 6;
 
-// A 1024 x 1024 backdrop (stretched over the scene) shading from top to
-// bottom (0xRRGGBBAA), with a panel under the board.
-Result DrawMiniGameBackdrop(SampleContext& ctx, const char* name, u32 top, u32 bottom);
+// A 1024 x 1024 backdrop, the background object at one pixel per scene
+// unit, shading from top to bottom (0xRRGGBBAA), with a panel under the
+// board, or else a gallery's frame and counter.
+Result DrawMiniGameBackdrop(SampleContext& ctx, const char* name, u32 top, u32 bottom, bool panel);
 // 4 x 2 frames of 128 pixels: six gems, each its own shape and colour.
 Result DrawGemAtlas(SampleContext& ctx, const char* name);
 // 4 x 1 tiles of 128 pixels: the key piece's (red, with an arrow) and three others.

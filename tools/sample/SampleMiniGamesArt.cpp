@@ -3,6 +3,7 @@
 // of the SLIDING pieces, the SHOOT targets and the landscape that JIGSAW
 // cuts into pieces.
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "tools/sample/SampleMiniGames.h"
@@ -53,10 +54,10 @@ void Tile(CSampleCanvas& c, int x0, int y0, int size, u32 rgba) {
 
 }  // namespace
 
-Result DrawMiniGameBackdrop(SampleContext& ctx, const char* name, u32 top, u32 bottom) {
+Result DrawMiniGameBackdrop(SampleContext& ctx, const char* name, u32 top, u32 bottom, bool panel) {
   CSampleCanvas c(1024, 1024);
   for (int y = 0; y < 1024; ++y) {
-    const f32 t = static_cast<f32>(y) / 1023.0f;
+    const f32 t = static_cast<f32>(std::min(y, 767)) / 767.0f;  // the rows the screen shows
     u32 rgba = 0xFF;
     for (int shift = 8; shift <= 24; shift += 8) {
       const f32 a = static_cast<f32>((top >> shift) & 0xFFu), b = static_cast<f32>((bottom >> shift) & 0xFFu);
@@ -64,10 +65,17 @@ Result DrawMiniGameBackdrop(SampleContext& ctx, const char* name, u32 top, u32 b
     }
     c.Fill(0, y, 1024, y + 1, rgba);
   }
-  // A panel under the board, in the picture's own units (1024 wide for
-  // 1024 scene units, 1024 high for 768).
+  if (!panel) {
+    // A gallery's counter with its posts in front of the targets' places.
+    c.Fill(0, 600, 1024, 660, 0x8A5A2AFFu);
+    c.Fill(0, 600, 1024, 610, 0xC08A4AFFu);
+    for (int x = 40; x < 1024; x += 240) c.Fill(x, 100, x + 16, 600, 0x6A4020FFu);
+    c.Fill(0, 84, 1024, 100, 0x6A4020FFu);
+    return c.Store(ctx, name);
+  }
+  // A panel under the board (the picture has one pixel per scene unit).
   const int x0 = static_cast<int>(kSampleBoardLeft) - 16, x1 = static_cast<int>(kSampleBoardLeft + kSampleBoardSize) + 16;
-  const int y0 = static_cast<int>((kSampleBoardTop - 16) * 4 / 3), y1 = static_cast<int>((kSampleBoardTop + kSampleBoardSize + 16) * 4 / 3);
+  const int y0 = static_cast<int>(kSampleBoardTop) - 16, y1 = static_cast<int>(kSampleBoardTop + kSampleBoardSize) + 16;
   c.Fill(x0, y0, x1, y1, 0x3A2A1AFFu);
   c.Fill(x0 + 8, y0 + 10, x1 - 8, y1 - 10, 0x201810FFu);
   return c.Store(ctx, name);

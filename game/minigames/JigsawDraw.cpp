@@ -15,6 +15,12 @@ constexpr f32 kQuarterTurn = std::numbers::pi_v<f32> / 2;
 
 }  // namespace
 
+// The help describes the current param whether or not it was started.
+const JigsawParams& CMiniGameJigsaw::HelpParams() const {
+  static const JigsawParams kNone;
+  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
+}
+
 Result CMiniGameJigsaw::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const JigsawParams& p = m_Part.m_Params[m_CurrentParam];
@@ -118,7 +124,7 @@ bool CMiniGameJigsaw::IsPannable() {
 }
 
 bool CMiniGameJigsaw::IsHelpPageSkipped(i32 page) {
-  const u16 options = m_Board.Params().m_Options;
+  const u16 options = HelpParams().m_Options;
   switch (page) {
     case 15: return true;  // the stars page
     case 16: return !(options & eJigsawSwap);
@@ -133,7 +139,7 @@ bool CMiniGameJigsaw::IsHelpPageSkipped(i32 page) {
 HelpPage CMiniGameJigsaw::DescribeHelpPage(i32 page) {
   const i32 entry = 18 + (page - 14);
   switch (page) {
-    case 14: return RewardPage(entry, m_Board.Params().m_HintReward);
+    case 14: return RewardPage(entry, HelpParams().m_HintReward);
     case 16: return ButtonPage(entry, 18);
     case 17:
     case 18: return ButtonPage(entry, 17);

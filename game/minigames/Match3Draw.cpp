@@ -15,6 +15,12 @@ constexpr u32 kKindBackground = 11, kKindButton = 4, kKindArrow = 6, kKindForegr
 
 }  // namespace
 
+// The help describes the current param whether or not it was started.
+const Match3Params& CMiniGameMatch3::HelpParams() const {
+  static const Match3Params kNone;
+  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
+}
+
 Result CMiniGameMatch3::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const Match3Params& p = m_Part.m_Params[m_CurrentParam];
@@ -143,7 +149,7 @@ bool CMiniGameMatch3::IsPannable() {
 }
 
 bool CMiniGameMatch3::IsHelpPageSkipped(i32 page) {
-  const u8 options = m_Board.Params().m_Options;
+  const u8 options = HelpParams().m_Options;
   switch (page) {
     case 39:
     case 40:
@@ -163,7 +169,7 @@ HelpPage CMiniGameMatch3::DescribeHelpPage(i32 page) {
   const i32 entry = 40 + (page - 38);
   switch (page) {
     case 38:
-      return RewardPage(entry, m_Board.Params().m_HintReward);
+      return RewardPage(entry, HelpParams().m_HintReward);
     case 41:
       return ButtonPage(entry, 18);
     case 42:

@@ -20,6 +20,7 @@ class CMiniGameJigsaw : public CMiniGameLevel {
   void Render() override;
   void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   CJigsawBoard& Board() { return m_Board; }
   const JigsawLevelPart& Part() const { return m_Part; }
@@ -38,9 +39,9 @@ class CMiniGameJigsaw : public CMiniGameLevel {
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
   Result BuildBoard() override;
-  HelpPage DescribeHelpPage(i32 page) override;
 
  private:
+  const JigsawParams& HelpParams() const;
   void DrawCell(u32 i, f32 x, f32 y, f32 extraTurn);
   void RenderAnimated();
 

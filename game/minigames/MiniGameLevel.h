@@ -99,6 +99,9 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
 
   void ShowHelpPage() override;
   void DrawHelpPage() override;
+  // What help page shows: its entry, picture and values (the page is one
+  // of the game's).
+  virtual HelpPage DescribeHelpPage(i32 page) = 0;
   const BoardMeshes& Meshes() const { return m_Meshes; }
 
   virtual CMiniGameModel& Model() = 0;
@@ -130,8 +133,6 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   // The game's meshes and textures, once the board is placed (eFailed
   // with "Missing file: %s" for a texture that cannot be loaded).
   virtual Result BuildBoard() { return eOK; }
-  // The help page's entry and picture (the page is one of the game's).
-  virtual HelpPage DescribeHelpPage(i32 page) = 0;
   virtual void DrawOwnHelpPage(const HelpPage&) {}
   // The text id of a page: its tutorial entry's (-1 for an entry outside
   // the table).

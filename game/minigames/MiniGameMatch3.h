@@ -20,6 +20,7 @@ class CMiniGameMatch3 : public CMiniGameLevel {
   void Render() override;
   void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   CMatch3Board& Board() { return m_Board; }
   const Match3LevelPart& Part() const { return m_Part; }
@@ -39,9 +40,9 @@ class CMiniGameMatch3 : public CMiniGameLevel {
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
   Result BuildBoard() override;
-  HelpPage DescribeHelpPage(i32 page) override;
 
  private:
+  const Match3Params& HelpParams() const;
   void DrawGem(u32 cell, f32 dx, f32 dy, f32 scale);
   void DrawLineGem(u32 cell, f32 dx, f32 dy);
   void RenderMoving();

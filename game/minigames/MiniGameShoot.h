@@ -27,6 +27,7 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   Result UnloadAssets() override;
   void Render() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Gallery; }
   CShootGallery& Gallery() { return m_Gallery; }
   const ShootLevelPart& Part() const { return m_Part; }
@@ -46,7 +47,6 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   Result LoadBoard(CDataStream* stream) override { return m_Gallery.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
   Result BuildBoard() override;
-  HelpPage DescribeHelpPage(i32 page) override;
   i32 HelpTextId(const HelpPage& page) const override;
   void DrawOwnHelpPage(const HelpPage& page) override;
 

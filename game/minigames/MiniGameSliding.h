@@ -20,6 +20,7 @@ class CMiniGameSliding : public CMiniGameLevel {
   void Render() override;
   void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   const CSlidingBoard& Board() const { return m_Board; }
   const SlidingLevelPart& Part() const { return m_Part; }
@@ -40,9 +41,9 @@ class CMiniGameSliding : public CMiniGameLevel {
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
   Result BuildBoard() override;
-  HelpPage DescribeHelpPage(i32 page) override;
 
  private:
+  const SlidingParams& HelpParams() const;
   CSlidingBoard m_Board;
   SlidingLevelPart m_Part;
 };

@@ -12,6 +12,12 @@ constexpr u32 kKindBackground = 11;
 
 }  // namespace
 
+// The help describes the current param whether or not it was started.
+const SlidingParams& CMiniGameSliding::HelpParams() const {
+  static const SlidingParams kNone;
+  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
+}
+
 Result CMiniGameSliding::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const SlidingParams& p = m_Part.m_Params[m_CurrentParam];
@@ -64,7 +70,7 @@ HelpPage CMiniGameSliding::DescribeHelpPage(i32 page) {
   const i32 entry = 35 + (page - 31);
   switch (page) {
     case 31:
-      return RewardPage(entry, m_Board.Params().m_HintReward);
+      return RewardPage(entry, HelpParams().m_HintReward);
     case 33:
       return ButtonPage(entry, 14);
     case 34:

@@ -62,6 +62,8 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_tooltip_1.raw",      "_raw.full.Win32/_timer_0.obj.3dx",
     "_raw.full.Win32/_timer_0.raw",        "_raw.full.Win32/_labels_0.obj.3dx",
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
+    "_raw.full.Win32/_level_1.raw",        "_raw.full.Win32/_level_2.raw",
+    "_raw.full.Win32/_level_3.raw",        "_raw.full.Win32/_level_4.raw",
 };
 
 // Files beside the archive the start-up can do without: the developer file
@@ -209,10 +211,10 @@ TEST_F(StartupTest, CompleteStartReachesTheBuiltInValues) {
   // offers the page.
   EXPECT_EQ(d->m_bMoreGames, 1);
   EXPECT_EQ(d->m_BuildNumber, 250);
-  EXPECT_EQ(w->GetLevelCount(), 1u);
+  EXPECT_EQ(w->GetLevelCount(), 1u + 4);  // the scene, then the four mini-games
   EXPECT_EQ(w->GetTooltipCount(), 2u);
-  EXPECT_EQ(d->m_ElementItemTotal, 8u);
-  EXPECT_EQ(d->m_LevelParamTotal, 1u);
+  EXPECT_EQ(d->m_ElementItemTotal, 8u + 15);
+  EXPECT_EQ(d->m_LevelParamTotal, 1u + 4);
   EXPECT_EQ(d->m_TutorialTexts[0], 1);
   EXPECT_EQ(d->m_TutorialTexts[49], 2);
   EXPECT_EQ(d->m_bTimeAttack, 1);

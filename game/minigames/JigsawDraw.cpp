@@ -9,42 +9,24 @@
 
 namespace {
 
-constexpr ColorARGB kPieceWhite = 0xFFFFFFFFu;
-constexpr u32 kKindBackground = 11, kKindButton = 4, kKindArrow = 6, kKindForeground = 12;
 constexpr f32 kQuarterTurn = std::numbers::pi_v<f32> / 2;
 
 }  // namespace
 
-// The help describes the current param whether or not it was started.
-const JigsawParams& CMiniGameJigsaw::HelpParams() const {
-  static const JigsawParams kNone;
-  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
-}
-
 Result CMiniGameJigsaw::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const JigsawParams& p = m_Part.m_Params[m_CurrentParam];
-  const GameData* data = Data();
-  const f32 area[2] = {data ? data->m_BackgroundObjectSize[0] : 1024.0f, data ? data->m_BackgroundObjectSize[1] : 768.0f};
-  const AtlasGrid grid = {p.m_BoardColumns, p.m_BoardRows, m_Placement.m_UvMin, m_Placement.m_UvMax, nullptr};
-  if (Failed(BuildAtlasMesh(m_pSharedInfos, grid, m_Placement.m_CellWidth, m_Placement.m_CellHeight,
-                            &m_Meshes.m_pAtlas)) ||
-      Failed(BuildFrameMesh(m_pSharedInfos, m_Placement.m_BoxMin, m_Placement.m_BoxMax, area, &m_Meshes.m_pFrame)) ||
-      Failed(BuildBoardMesh(m_pSharedInfos, m_Placement.m_BoxMin, m_Placement.m_BoxMax, area, &m_Meshes.m_pBoard)) ||
-      Failed(LoadParamTexture(m_pSharedInfos, p.m_FrontTextureName, &m_pTextures[0])) ||
-      ((p.m_Options & eJigsawFlip) && Failed(LoadParamTexture(m_pSharedInfos, p.m_BackTextureName, &m_pTextures[1])))) {
+  // Piece k covers its own cell of the picture; the back only for flips.
+  if (Failed(BuildGridBoard(p.m_BoardColumns, p.m_BoardRows, nullptr, true, m_Part.m_PictureItem,
+                            p.m_FrontTextureName))) {
     return eFailed;
   }
-  C3DTexture* picture = m_pVisible ? m_pVisible->GetSubsetTexture(m_Part.m_PictureItem, 0) : nullptr;
-  m_Meshes.m_pFrame->SetTexture(picture, 0);
-  m_Meshes.m_pBoard->SetTexture(picture, 0);
-  m_Meshes.m_pAtlas->SetTexture(m_pTextures[0], 0);
-  return eOK;
+  return (p.m_Options & eJigsawFlip) ? LoadParamTexture(m_pSharedInfos, p.m_BackTextureName, &m_pTextures[1]) : eOK;
 }
 
 void CMiniGameJigsaw::DrawCell(u32 i, f32 x, f32 y, f32 extraTurn) {
   const JigsawCell& cell = m_Board.m_Cells[i];
-  const ColorARGB color = i == m_Board.m_Selected ? m_Board.Params().m_SelectedColor : kPieceWhite;
+  const ColorARGB color = i == m_Board.m_Selected ? m_Board.Params().m_SelectedColor : kMiniGameWhite;
   const f32 angle = static_cast<f32>(cell.m_Rotation) * kQuarterTurn + extraTurn;
   DrawPiece(cell.m_Piece, x, y, cell.m_bFlipped ? m_pTextures[1] : m_pTextures[0], color, 1.0f, angle);
 }
@@ -53,7 +35,7 @@ void CMiniGameJigsaw::Render() {
   const CJigsawBoard& b = m_Board;
   const BoardGrid& g = b.Grid();
   const JigsawParams& p = b.Params();
-  DrawSceneItems({kKindBackground}, false);
+  DrawSceneItems({kItemKindBackground}, false);
   if (p.m_bDrawBoard) DrawSceneItem(m_Part.m_BoardItem);
   const bool animating = b.m_AnimKind != eJigsawStill;
   const f32 lineW = static_cast<f32>(g.m_Columns) * g.m_CellWidth, lineH = static_cast<f32>(g.m_Rows) * g.m_CellHeight;
@@ -77,7 +59,7 @@ void CMiniGameJigsaw::Render() {
   }
   RenderAnimated();
   DrawSceneMesh(m_Meshes.m_pFrame);
-  DrawSceneItems({kKindButton, kKindArrow, kKindBackground, kKindForeground}, true);
+  DrawSceneItems({kItemKindButton, kItemKindArrow, kItemKindBackground, kItemKindForeground}, true);
   RenderButtonRow();
 }
 
@@ -112,7 +94,7 @@ void CMiniGameJigsaw::RenderPreview() {
       if (!m_Board.InGoalPicture(i)) continue;
       f32 x = 0, y = 0;
       CellCentre(static_cast<f32>(column), static_cast<f32>(row), &x, &y);
-      DrawPiece(i, x, y, m_pTextures[0], kPieceWhite);
+      DrawPiece(i, x, y, m_pTextures[0], kMiniGameWhite);
     }
   }
 }
@@ -124,7 +106,7 @@ bool CMiniGameJigsaw::IsPannable() {
 }
 
 bool CMiniGameJigsaw::IsHelpPageSkipped(i32 page) {
-  const u16 options = HelpParams().m_Options;
+  const u16 options = CurrentOf(m_Part.m_Params, m_CurrentParam).m_Options;
   switch (page) {
     case 15: return true;  // the stars page
     case 16: return !(options & eJigsawSwap);
@@ -139,7 +121,7 @@ bool CMiniGameJigsaw::IsHelpPageSkipped(i32 page) {
 HelpPage CMiniGameJigsaw::DescribeHelpPage(i32 page) {
   const i32 entry = 18 + (page - 14);
   switch (page) {
-    case 14: return RewardPage(entry, HelpParams().m_HintReward);
+    case 14: return RewardPage(entry, CurrentOf(m_Part.m_Params, m_CurrentParam).m_HintReward);
     case 16: return ButtonPage(entry, 18);
     case 17:
     case 18: return ButtonPage(entry, 17);

@@ -8,44 +8,17 @@
 #include "game/world/GameData.h"
 #include "game/world/LevelTypes.h"
 
-namespace {
-
-constexpr ColorARGB kGemWhite = 0xFFFFFFFFu;
-constexpr u32 kKindBackground = 11, kKindButton = 4, kKindArrow = 6, kKindForeground = 12;
-
-}  // namespace
-
-// The help describes the current param whether or not it was started.
-const Match3Params& CMiniGameMatch3::HelpParams() const {
-  static const Match3Params kNone;
-  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
-}
-
 Result CMiniGameMatch3::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const Match3Params& p = m_Part.m_Params[m_CurrentParam];
-  const GameData* data = Data();
-  const f32 area[2] = {data ? data->m_BackgroundObjectSize[0] : 1024.0f, data ? data->m_BackgroundObjectSize[1] : 768.0f};
-  const AtlasGrid grid = {p.m_AtlasColumns, p.m_AtlasRows, m_Placement.m_UvMin, m_Placement.m_UvMax, nullptr};
-  if (Failed(BuildAtlasMesh(m_pSharedInfos, grid, m_Placement.m_CellWidth, m_Placement.m_CellHeight,
-                            &m_Meshes.m_pAtlas)) ||
-      Failed(BuildFrameMesh(m_pSharedInfos, m_Placement.m_BoxMin, m_Placement.m_BoxMax, area, &m_Meshes.m_pFrame)) ||
-      Failed(BuildBoardMesh(m_pSharedInfos, m_Placement.m_BoxMin, m_Placement.m_BoxMax, area, &m_Meshes.m_pBoard)) ||
-      Failed(LoadParamTexture(m_pSharedInfos, p.m_AtlasName, &m_pTextures[0]))) {
-    return eFailed;
-  }
-  C3DTexture* picture = m_pVisible ? m_pVisible->GetSubsetTexture(m_Part.m_PictureItem, 0) : nullptr;
-  m_Meshes.m_pFrame->SetTexture(picture, 0);
-  m_Meshes.m_pBoard->SetTexture(picture, 0);
-  m_Meshes.m_pAtlas->SetTexture(m_pTextures[0], 0);
-  return eOK;
+  return BuildGridBoard(p.m_AtlasColumns, p.m_AtlasRows, nullptr, true, m_Part.m_PictureItem, p.m_AtlasName);
 }
 
 void CMiniGameMatch3::DrawGem(u32 cell, f32 dx, f32 dy, f32 scale) {
   const BoardGrid& g = m_Board.Grid();
   f32 x = 0, y = 0;
   CellCentre(static_cast<f32>(cell % g.m_Columns), static_cast<f32>(cell / g.m_Columns), &x, &y);
-  const ColorARGB color = cell == m_Board.m_Selected ? m_Board.Params().m_SelectedColor : kGemWhite;
+  const ColorARGB color = cell == m_Board.m_Selected ? m_Board.Params().m_SelectedColor : kMiniGameWhite;
   DrawPiece(m_Board.m_Cells[cell].m_Kind, x + dx, y + dy, m_pTextures[0], color, scale);
 }
 
@@ -62,7 +35,7 @@ void CMiniGameMatch3::DrawLineGem(u32 cell, f32 dx, f32 dy) {
 void CMiniGameMatch3::Render() {
   const CMatch3Board& b = m_Board;
   const BoardGrid& g = b.Grid();
-  DrawSceneItems({kKindBackground}, false);
+  DrawSceneItems({kItemKindBackground}, false);
   if (b.Params().m_bDrawBoard) DrawSceneItem(m_Part.m_BoardItem);
   const bool dragging = b.IsShiftActive() && (b.m_PressColumn >= 0 || b.m_PressRow >= 0);
   for (u32 i = 0; i < b.m_Cells.size() && g.m_Columns > 0; ++i) {
@@ -79,7 +52,7 @@ void CMiniGameMatch3::Render() {
   }
   RenderMoving();
   DrawSceneMesh(m_Meshes.m_pFrame);
-  DrawSceneItems({kKindButton, kKindArrow, kKindBackground, kKindForeground}, true);
+  DrawSceneItems({kItemKindButton, kItemKindArrow, kItemKindBackground, kItemKindForeground}, true);
   RenderButtonRow();
   const GameData* data = Data();
   const f32 timerHeight = data ? data->m_TimerTextSize[1] : 0.0f;
@@ -137,7 +110,7 @@ void CMiniGameMatch3::RenderPreview() {
       if (frame < 0) continue;
       f32 cx = 0, cy = 0;
       CellCentre(static_cast<f32>(x), static_cast<f32>(y), &cx, &cy);
-      DrawPiece(static_cast<u32>(frame), cx, cy, m_pTextures[0], kGemWhite);
+      DrawPiece(static_cast<u32>(frame), cx, cy, m_pTextures[0], kMiniGameWhite);
     }
   }
 }
@@ -149,7 +122,7 @@ bool CMiniGameMatch3::IsPannable() {
 }
 
 bool CMiniGameMatch3::IsHelpPageSkipped(i32 page) {
-  const u8 options = HelpParams().m_Options;
+  const u8 options = CurrentOf(m_Part.m_Params, m_CurrentParam).m_Options;
   switch (page) {
     case 39:
     case 40:
@@ -169,7 +142,7 @@ HelpPage CMiniGameMatch3::DescribeHelpPage(i32 page) {
   const i32 entry = 40 + (page - 38);
   switch (page) {
     case 38:
-      return RewardPage(entry, HelpParams().m_HintReward);
+      return RewardPage(entry, CurrentOf(m_Part.m_Params, m_CurrentParam).m_HintReward);
     case 41:
       return ButtonPage(entry, 18);
     case 42:

@@ -16,17 +16,36 @@
 
 namespace {
 
-constexpr ColorARGB kPlainWhite = 0xFFFFFFFFu;
 constexpr u32 kAlignProgress = 3;
 constexpr u32 kAlignScoreItem = 0x100;
 
 }  // namespace
 
+Result CMiniGameLevel::BuildGridBoard(u32 atlasColumns, u32 atlasRows, const u16* mask, bool frame, u32 pictureItem,
+                                      const char* atlasName) {
+  const GameData* data = Data();
+  const f32 area[2] = {data ? data->m_BackgroundObjectSize[0] : 1024.0f,
+                       data ? data->m_BackgroundObjectSize[1] : 1024.0f};
+  const BoardPlacement& at = m_Placement;
+  const AtlasGrid grid = {atlasColumns, atlasRows, at.m_UvMin, at.m_UvMax, mask};
+  if (Failed(BuildAtlasMesh(m_pSharedInfos, grid, at.m_CellWidth, at.m_CellHeight, &m_Meshes.m_pAtlas)) ||
+      (frame && Failed(BuildFrameMesh(m_pSharedInfos, at.m_BoxMin, at.m_BoxMax, area, &m_Meshes.m_pFrame))) ||
+      Failed(BuildBoardMesh(m_pSharedInfos, at.m_BoxMin, at.m_BoxMax, area, &m_Meshes.m_pBoard)) ||
+      Failed(LoadParamTexture(m_pSharedInfos, atlasName, &m_pTextures[0]))) {
+    return eFailed;
+  }
+  C3DTexture* picture = m_pVisible ? m_pVisible->GetSubsetTexture(pictureItem, 0) : nullptr;
+  if (m_Meshes.m_pFrame) m_Meshes.m_pFrame->SetTexture(picture, 0);
+  m_Meshes.m_pBoard->SetTexture(picture, 0);
+  m_Meshes.m_pAtlas->SetTexture(m_pTextures[0], 0);
+  return eOK;
+}
+
 void CMiniGameLevel::DrawSceneItem(u32 item) {
   const GameData* data = Data();
   if (!m_pVisible || !data || item >= m_pVisible->GetSubsetCount()) return;
   m_pVisible->SetMatrix(&data->m_matScene);
-  m_pVisible->SetColor(kPlainWhite);
+  m_pVisible->SetColor(kMiniGameWhite);
   m_pVisible->RenderSubset(item);
 }
 
@@ -43,7 +62,7 @@ void CMiniGameLevel::DrawSceneMesh(C3DObject* mesh) {
   const GameData* data = Data();
   if (!mesh || !data) return;
   mesh->SetMatrix(&data->m_matScene);
-  mesh->SetColor(kPlainWhite);
+  mesh->SetColor(kMiniGameWhite);
   mesh->Render();
 }
 
@@ -92,7 +111,7 @@ void CMiniGameLevel::DrawProgress(f32 x, f32 y, i32 score, i32 target) {
   CVector3 at = anchor;
   m_pSharedInfos->m_pMath->Vec3TransformCoord(&at, &anchor, &data->m_matScene);
   const CManagedWorld* world = dynamic_cast<const CManagedWorld*>(m_pSharedInfos->m_pWorld);
-  const ColorARGB color = world ? world->m_GameTextStyle.m_Color : kPlainWhite;
+  const ColorARGB color = world ? world->m_GameTextStyle.m_Color : kMiniGameWhite;
   data->m_pMainFont->DrawText(text, at, kAlignProgress, color, data->m_TimerTextSize[0], data->m_TimerTextSize[1],
                               nullptr, nullptr, 0);
 }

@@ -95,7 +95,7 @@ void CMiniGameLevel::DrawHelpPage() {
       }
       text[n] = 0;
       const CManagedWorld* world = dynamic_cast<const CManagedWorld*>(m_pSharedInfos->m_pWorld);
-      const ColorARGB color = world ? world->m_GameTextStyle.m_Color : 0xFFFFFFFFu;
+      const ColorARGB color = world ? world->m_GameTextStyle.m_Color : kMiniGameWhite;
       const f32 sx = world ? world->m_GameTextStyle.m_ScaleX : 1.0f, sy = world ? world->m_GameTextStyle.m_ScaleY : 1.0f;
       data->m_pMainFont->DrawText(text, CVector3{0, 0, 0}, data->m_PopupTextStyle, color, sx, sy, nullptr, nullptr, 0);
       return;

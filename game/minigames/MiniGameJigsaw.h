@@ -41,7 +41,6 @@ class CMiniGameJigsaw : public CMiniGameLevel {
   Result BuildBoard() override;
 
  private:
-  const JigsawParams& HelpParams() const;
   void DrawCell(u32 i, f32 x, f32 y, f32 extraTurn);
   void RenderAnimated();
 

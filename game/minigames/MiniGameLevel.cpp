@@ -266,9 +266,10 @@ Result CMiniGameLevel::SaveState(CDataStream* stream) {
 
 Result CMiniGameLevel::LoadState(CDataStream* stream, u32 version) {
   if (Failed(CLevelBase::LoadState(stream, version))) return eFailed;
-  // The board reads its rules from the current param first.
+  // The board reads its rules from the current param first (whose
+  // pictures it then wears).
   PointCharges();
-  if (Failed(StartBoard())) return eFailed;
+  if (Failed(StartBoard()) || (m_bBoardBuilt && Failed(PrepareBoard()))) return eFailed;
   Model().Events().Clear();
   return LoadBoard(stream);
 }

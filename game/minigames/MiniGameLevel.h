@@ -36,6 +36,11 @@ struct BoardPlacement {
 class CMenuDialog;
 class CPopupText;
 
+// The object kinds of the items the games draw by kind, and their plain colour.
+inline constexpr u32 kItemKindButton = 4, kItemKindArrow = 6, kItemKindBackground = 11, kItemKindForeground = 12,
+                     kItemKindIdle = 13;
+inline constexpr ColorARGB kMiniGameWhite = 0xFFFFFFFFu;
+
 // What a help page shows: its tutorial entry, and its picture.
 enum HelpPicture : u32 {
   eHelpPlain,     // the help popup alone
@@ -142,6 +147,14 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   HelpPage ButtonPage(i32 entry, i32 button) const;
   HelpPage PeriodPage(i32 entry, i32 button, bool solve) const;
 
+  // The meshes of a grid board: the atlas of atlasColumns x atlasRows
+  // frames over the board item's texture rectangle (mask as the atlas
+  // grid's), the board quad and, with frame, the frame, both wearing the
+  // texture of the picture item; the atlas wears the texture loaded from
+  // atlasName.
+  Result BuildGridBoard(u32 atlasColumns, u32 atlasRows, const u16* mask, bool frame, u32 pictureItem,
+                        const char* atlasName);
+
   // Drawing shared by the games.
   // Every item of the visible mesh with the scene matrix, white, whose
   // object kind is (or with except, is not) one of kinds.
@@ -181,6 +194,14 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   bool m_bBoardBuilt = false;           // the assets are loaded: a new param builds its board again
   C3DTexture* m_pTextures[2] = {};      // the param's pictures (front and back); owned
 };
+
+// The param current of a level's params, or an empty one past them (the
+// help describes the current param whether or not it was started).
+template <typename Params>
+const Params& CurrentOf(const std::vector<Params>& params, u32 current) {
+  static const Params kNone;
+  return current < params.size() ? params[current] : kNone;
+}
 
 // The board geometry of a level whose visible mesh holds the board item:
 // the item's box at the filling zoom, moved by the scene translation, cut

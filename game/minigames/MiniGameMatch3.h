@@ -42,7 +42,6 @@ class CMiniGameMatch3 : public CMiniGameLevel {
   Result BuildBoard() override;
 
  private:
-  const Match3Params& HelpParams() const;
   void DrawGem(u32 cell, f32 dx, f32 dy, f32 scale);
   void DrawLineGem(u32 cell, f32 dx, f32 dy);
   void RenderMoving();

@@ -43,7 +43,6 @@ class CMiniGameSliding : public CMiniGameLevel {
   Result BuildBoard() override;
 
  private:
-  const SlidingParams& HelpParams() const;
   CSlidingBoard m_Board;
   SlidingLevelPart m_Part;
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr u32 kKindBackground = 11, kKindIdle = 13;
 constexpr i32 kFirstKindPage = 30;
 constexpr i32 kClosingEntry = 1;  // the page after the kinds
 
@@ -38,7 +37,7 @@ Result CMiniGameShoot::UnloadAssets() {
 void CMiniGameShoot::Render() {
   const GameData* data = Data();
   if (!data) return;
-  DrawSceneItems({kKindBackground, kKindIdle}, false);
+  DrawSceneItems({kItemKindBackground, kItemKindIdle}, false);
   const CShootGallery& g = m_Gallery;
   const bool grid = g.Params().m_bGridMode != 0;
   for (u32 s = 0; s < g.m_Slots.size() && m_pVisible; ++s) {
@@ -51,7 +50,7 @@ void CMiniGameShoot::Render() {
       m_pSharedInfos->m_pMath->MatrixSetTranslationXYZ(&m, at.m_X - centre.m_X, at.m_Y - centre.m_Y, 0);
     }
     m_pVisible->SetMatrix(&m);
-    m_pVisible->SetColor(0xFFFFFFFFu);
+    m_pVisible->SetColor(kMiniGameWhite);
     m_pVisible->SetAlpha(g.SlotAlpha(s));
     m_pVisible->RenderSubset(g.TargetItem(slot.m_Target));
   }
@@ -126,7 +125,7 @@ void CMiniGameShoot::DrawOwnHelpPage(const HelpPage&) {
     CMatrix m = data->m_matScene;
     m_pSharedInfos->m_pMath->MatrixSetTranslationXYZ(&m, 0.5f * vw - c.m_X, 0.25f * vh - c.m_Y, 0);
     m_pVisible->SetMatrix(&m);
-    m_pVisible->SetColor(0xFFFFFFFFu);
+    m_pVisible->SetColor(kMiniGameWhite);
     m_pVisible->RenderSubset(m_Part.m_Targets[target].m_Item);
   }
   const f32 vh = m_pSharedInfos->m_VirtualHeight;

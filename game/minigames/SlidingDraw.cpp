@@ -5,41 +5,17 @@
 #include "game/minigames/MiniGameSliding.h"
 #include "game/world/GameData.h"
 
-namespace {
-
-constexpr ColorARGB kPieceWhite = 0xFFFFFFFFu;
-constexpr u32 kKindBackground = 11;
-
-}  // namespace
-
-// The help describes the current param whether or not it was started.
-const SlidingParams& CMiniGameSliding::HelpParams() const {
-  static const SlidingParams kNone;
-  return m_CurrentParam < m_Part.m_Params.size() ? m_Part.m_Params[m_CurrentParam] : kNone;
-}
-
 Result CMiniGameSliding::BuildBoard() {
   if (m_CurrentParam >= m_Part.m_Params.size()) return eFailed;
   const SlidingParams& p = m_Part.m_Params[m_CurrentParam];
-  const GameData* data = Data();
-  const f32 area[2] = {data ? data->m_BackgroundObjectSize[0] : 1024.0f, data ? data->m_BackgroundObjectSize[1] : 768.0f};
-  const AtlasGrid grid = {p.m_AtlasColumns, p.m_AtlasRows, m_Placement.m_UvMin, m_Placement.m_UvMax,
-                          p.m_FrameMask.empty() ? nullptr : p.m_FrameMask.data()};
-  if (Failed(BuildAtlasMesh(m_pSharedInfos, grid, m_Placement.m_CellWidth, m_Placement.m_CellHeight,
-                            &m_Meshes.m_pAtlas)) ||
-      Failed(BuildBoardMesh(m_pSharedInfos, m_Placement.m_BoxMin, m_Placement.m_BoxMax, area, &m_Meshes.m_pBoard)) ||
-      Failed(LoadParamTexture(m_pSharedInfos, p.m_AtlasName, &m_pTextures[0]))) {
-    return eFailed;
-  }
-  m_Meshes.m_pBoard->SetTexture(m_pVisible ? m_pVisible->GetSubsetTexture(m_Part.m_PictureItem, 0) : nullptr, 0);
-  m_Meshes.m_pAtlas->SetTexture(m_pTextures[0], 0);
-  return eOK;
+  return BuildGridBoard(p.m_AtlasColumns, p.m_AtlasRows, p.m_FrameMask.empty() ? nullptr : p.m_FrameMask.data(), false,
+                        m_Part.m_PictureItem, p.m_AtlasName);
 }
 
 void CMiniGameSliding::Render() {
   const CSlidingBoard& b = m_Board;
   const BoardGrid& g = b.Grid();
-  DrawSceneItems({kKindBackground}, false);
+  DrawSceneItems({kItemKindBackground}, false);
   f32 exitX = 0, exitY = 0;
   b.ExitShift(&exitX, &exitY);
   for (u32 i = 0; i < b.m_Cells.size() && g.m_Columns > 0; ++i) {
@@ -53,7 +29,7 @@ void CMiniGameSliding::Render() {
       x += b.m_DragX;
       y += b.m_DragY;
     }
-    ColorARGB color = kPieceWhite;
+    ColorARGB color = kMiniGameWhite;
     if (key && b.m_bSolved) {
       x += exitX;
       y += exitY;
@@ -70,7 +46,7 @@ HelpPage CMiniGameSliding::DescribeHelpPage(i32 page) {
   const i32 entry = 35 + (page - 31);
   switch (page) {
     case 31:
-      return RewardPage(entry, HelpParams().m_HintReward);
+      return RewardPage(entry, CurrentOf(m_Part.m_Params, m_CurrentParam).m_HintReward);
     case 33:
       return ButtonPage(entry, 14);
     case 34:

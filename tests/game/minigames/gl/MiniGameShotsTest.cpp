@@ -93,11 +93,16 @@ class MiniGameShots : public GlWindowTest {
     }
     return level;
   }
-  // One frame of the level, left in the back buffer to be read.
-  void Draw(CLevelBase* level, const char* name) {
+  // One frame of the level (or of its goal picture), left in the back
+  // buffer to be read.
+  void Draw(CLevelBase* level, const char* name, bool preview = false) {
     engine->BeginScene();
     engine->Clear();
-    level->Render();
+    if (preview) {
+      level->RenderPreview();
+    } else {
+      level->Render();
+    }
     if (const char* folder = std::getenv("TRACER_MINIGAME_SHOTS")) Shoot(std::string(folder) + "/" + name + ".png");
   }
   void Shoot(const std::string& path) {
@@ -183,6 +188,13 @@ TEST_F(MiniGameShots, JigsawShowsTheShuffledPictureInsideTheFrame) {
   for (u32 row = 0; row < 4; ++row)
     for (u32 column = 0; column < 4; ++column)
       EXPECT_FALSE(Near(AtCell(p, column, row), 0x201810, 8)) << column << "," << row;
+  engine->EndScene();
+  // The goal picture puts every piece home: the sun in the upper right, the
+  // house's roof on the left (the 512-pixel picture over the 480-unit board).
+  Draw(level, "jigsaw_goal", true);
+  const f32 k = 480.0f / 512;
+  EXPECT_TRUE(Near(At(p.m_Left + 400 * k, p.m_Top + 96 * k), 0xFFE060)) << std::hex << At(p.m_Left + 400 * k, p.m_Top + 96 * k);
+  EXPECT_TRUE(Near(At(p.m_Left + 160 * k, p.m_Top + 230 * k), 0xB03020));
   engine->EndScene();
 }
 

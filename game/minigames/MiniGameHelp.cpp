@@ -74,13 +74,13 @@ void CMiniGameLevel::ShowHelpPage() {
 
 void CMiniGameLevel::DrawHelpPage() {
   const GameData* data = Data();
-  if (!data || !m_pHelpPopup) return;
+  if (!data) return;
   const HelpPage page = DescribeHelpPage(data->m_HelpPage);
   switch (page.m_Picture) {
     case eHelpReward: {
       // The laid-out text up to the page break, or all of it with the
       // break as a new line when there is a reward to tell.
-      const char16_t* laid = m_pHelpPopup->GetPage();
+      const char16_t* laid = m_pHelpPopup ? m_pHelpPopup->GetPage() : nullptr;
       if (!laid || !data->m_pMainFont) return;
       char16_t text[1024];
       const char16_t pageBreak = ServiceGetSymbol(m_pSharedInfos, u'#');
@@ -107,13 +107,13 @@ void CMiniGameLevel::DrawHelpPage() {
         menu->UpdateGameButtons();
         menu->RenderGameButtons();
       }
-      m_pHelpPopup->RenderText();
+      if (m_pHelpPopup) m_pHelpPopup->RenderText();
       return;
     case eHelpOwn:
       DrawOwnHelpPage(page);
       return;
     default:
-      m_pHelpPopup->RenderText();
+      if (m_pHelpPopup) m_pHelpPopup->RenderText();
       return;
   }
 }

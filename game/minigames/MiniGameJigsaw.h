@@ -15,8 +15,12 @@ class CMiniGameJigsaw : public CMiniGameLevel {
   u32 GetTutorialIndex() override { return 4; }
   i32 FirstHelpPage() override { return 14; }
   i32 LastHelpPage() override { return 23; }
-  bool IsHelpPageSkipped(i32 page) override { return page == 15; }  // the stars page
+  bool IsHelpPageSkipped(i32 page) override;
+  bool IsPannable() override;
+  void Render() override;
+  void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   CJigsawBoard& Board() { return m_Board; }
   const JigsawLevelPart& Part() const { return m_Part; }
@@ -34,8 +38,12 @@ class CMiniGameJigsaw : public CMiniGameLevel {
   Result SaveBoard(CByteWriter* out) const override { return m_Board.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
+  Result BuildBoard() override;
 
  private:
+  void DrawCell(u32 i, f32 x, f32 y, f32 extraTurn);
+  void RenderAnimated();
+
   CJigsawBoard m_Board;
   JigsawLevelPart m_Part;
 };

@@ -4,6 +4,8 @@
 #include "engine/3d/Object.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
+#include "game/interface/MenuDialog.h"
+#include "game/interface/MenuHost.h"
 #include "game/world/GameData.h"
 #include "game/world/GameHost.h"
 
@@ -36,23 +38,57 @@ Result FindBoardPlacement(C3DObject* mesh, u32 item, u32 columns, u32 rows, f32 
   if (!(p.m_CellWidth > 0) || !(p.m_CellHeight > 0)) return eFailed;
   p.m_Left = sceneX + zoom * min.x;
   p.m_Top = sceneY + zoom * min.y;
+  p.m_BoxMin = min;
+  p.m_BoxMax = max;
+  if (Failed(mesh->GetSubsetUV0Bounds(item, &p.m_UvMin, &p.m_UvMax))) return eFailed;
   *out = p;
   return eOK;
 }
 
+Result CMiniGameLevel::Release() {
+  ReleaseBoardMeshes(m_pSharedInfos, &m_Meshes);
+  for (C3DTexture*& texture : m_pTextures) ReleaseParamTexture(m_pSharedInfos, &texture);
+  return CLevelBase::Release();
+}
+
 Result CMiniGameLevel::LoadAssets() {
   if (Failed(CLevelBase::LoadAssets())) return eFailed;
+  if (Failed(PrepareBoard())) return eFailed;
+  m_bBoardBuilt = true;
+  CMenuDialog* menu = Menu();
+  return menu ? menu->LoadGamesButtonsTexture() : eOK;
+}
+
+Result CMiniGameLevel::PrepareBoard() {
   u32 columns = 0, rows = 0;
   BoardSize(&columns, &rows);
-  if (columns == 0) return eOK;  // no grid to place
-  const CMatrix* scene = m_pHost ? m_pHost->GetSceneMatrix() : nullptr;
-  BoardPlacement p;
-  if (Failed(FindBoardPlacement(m_pVisible, BoardItem(), columns, rows, Host().GetFillZoom(), scene ? scene->m[12] : 0,
-                                scene ? scene->m[13] : 0, &p))) {
-    return eFailed;
+  if (columns != 0) {  // a grid to place
+    const CMatrix* scene = m_pHost ? m_pHost->GetSceneMatrix() : nullptr;
+    BoardPlacement p;
+    if (Failed(FindBoardPlacement(m_pVisible, BoardItem(), columns, rows, Host().GetFillZoom(),
+                                  scene ? scene->m[12] : 0, scene ? scene->m[13] : 0, &p))) {
+      return eFailed;
+    }
+    PlaceBoard(p);
   }
-  PlaceBoard(p);
-  return eOK;
+  ReleaseBoardMeshes(m_pSharedInfos, &m_Meshes);
+  for (C3DTexture*& texture : m_pTextures) ReleaseParamTexture(m_pSharedInfos, &texture);
+  return BuildBoard();
+}
+
+Result CMiniGameLevel::UnloadAssets() {
+  const Result r = CLevelBase::UnloadAssets();
+  m_bBoardBuilt = false;
+  ReleaseBoardMeshes(m_pSharedInfos, &m_Meshes);
+  for (C3DTexture*& texture : m_pTextures) ReleaseParamTexture(m_pSharedInfos, &texture);
+  if (CMenuDialog* menu = Menu()) menu->UnloadGamesButtonsTexture();
+  return r;
+}
+
+CMenuDialog* CMiniGameLevel::Menu() const {
+  if (m_pMenu) return m_pMenu;
+  CMenuHost* host = m_pSharedInfos ? dynamic_cast<CMenuHost*>(m_pSharedInfos->m_pWorld) : nullptr;
+  return host ? host->GetMenuDialog() : nullptr;
 }
 
 void CMiniGameLevel::PlaceBoard(const BoardPlacement& placement) {
@@ -71,6 +107,8 @@ Result CMiniGameLevel::SetMode(u32 mode) {
   m_bFinished = 0;
   m_Mode = eModeStart;
   CMiniGameModel& model = Model();
+  // Each param has its own pictures and board size.
+  if (m_bBoardBuilt && Failed(PrepareBoard())) return eFailed;
   PointCharges();
   model.SetLevelOver(false);
   model.Events().Clear();
@@ -80,7 +118,8 @@ Result CMiniGameLevel::SetMode(u32 mode) {
     data->m_SkipCharge = data->m_SkipChargeTicks;
   }
   CarryOutEffects();
-  return eOK;
+  CMenuDialog* menu = Menu();
+  return menu ? menu->LoadGamesButtonsTexture() : eOK;
 }
 
 void CMiniGameLevel::PointCharges() {
@@ -145,10 +184,6 @@ i32 CMiniGameLevel::StepCompletion() {
   return 0;
 }
 
-void CMiniGameLevel::Render() {
-  if (m_Mode == eModeArrows) RenderArrows();
-}
-
 void CMiniGameLevel::ToBoard(f32 x, f32 y, f32* bx, f32* by) const {
   *bx = x - m_Placement.m_Left;
   *by = y - m_Placement.m_Top;
@@ -157,7 +192,12 @@ void CMiniGameLevel::ToBoard(f32 x, f32 y, f32* bx, f32* by) const {
 Result CMiniGameLevel::OnClick(f32 x, f32 y) {
   if (OnStarClick(x, y) >= 0 || OnArrowClick(x, y) >= 0) return eOK;
   if (m_Mode == eModeArrows) return eFailed;
-  const u32 button = m_pFindButton ? m_pFindButton(m_pFinderContext, x, y) : kNoGameButton;
+  u32 button = kNoGameButton;
+  if (m_pFindButton) {
+    button = m_pFindButton(m_pFinderContext, x, y);
+  } else if (CMenuDialog* menu = Menu()) {
+    button = static_cast<u32>(menu->GetClickedGameButton());
+  }
   f32 bx = 0, by = 0;
   ToBoard(x, y, &bx, &by);
   const Result r = ClickBoard(button, bx, by);
@@ -226,9 +266,10 @@ Result CMiniGameLevel::SaveState(CDataStream* stream) {
 
 Result CMiniGameLevel::LoadState(CDataStream* stream, u32 version) {
   if (Failed(CLevelBase::LoadState(stream, version))) return eFailed;
-  // The board reads its rules from the current param first.
+  // The board reads its rules from the current param first (whose
+  // pictures it then wears).
   PointCharges();
-  if (Failed(StartBoard())) return eFailed;
+  if (Failed(StartBoard()) || (m_bBoardBuilt && Failed(PrepareBoard()))) return eFailed;
   Model().Events().Clear();
   return LoadBoard(stream);
 }

@@ -6,12 +6,16 @@
 // translates pointer points from screen to board units, dispatches clicks
 // (stars, arrows, then the game buttons and the board), saves and loads
 // the board after the level's own block, and carries out the effects the
-// board queued: sounds, rewards, texts and the hint charge.
+// board queued: sounds, rewards, texts and the hint charge. It also holds
+// what the drawing shares: the board meshes and param textures, the game-
+// button row and the help pages through the menu dialog and the help popup.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/3d/ByteWriter.h"
+#include "game/minigames/MiniGameMeshes.h"
 #include "game/minigames/MiniGameModel.h"
 #include "game/minigames/MiniGameRandom.h"
 #include "game/world/LevelBase.h"
@@ -23,6 +27,34 @@ struct BoardPlacement {
   f32 m_Top = 0;
   f32 m_CellWidth = 0;
   f32 m_CellHeight = 0;
+  CVector3 m_BoxMin{};  // the board item's box, scene units
+  CVector3 m_BoxMax{};
+  CVector2 m_UvMin{};   // its texture rectangle
+  CVector2 m_UvMax{};
+};
+
+class CMenuDialog;
+class CPopupText;
+
+// The object kinds of the items the games draw by kind, and their plain colour.
+inline constexpr u32 kItemKindButton = 4, kItemKindArrow = 6, kItemKindBackground = 11, kItemKindForeground = 12,
+                     kItemKindIdle = 13;
+inline constexpr ColorARGB kMiniGameWhite = 0xFFFFFFFFu;
+
+// What a help page shows: its tutorial entry, and its picture.
+enum HelpPicture : u32 {
+  eHelpPlain,     // the help popup alone
+  eHelpReward,    // the reward text, formatted with the reward and the hint maximum
+  eHelpButton,    // one game button, then the help popup
+  eHelpOwn,       // drawn by the game (DrawOwnHelpPage)
+};
+
+struct HelpPage {
+  i32 m_Entry = -1;            // index into the tutorial texts
+  u32 m_Picture = eHelpPlain;
+  i32 m_Button = 0;            // the button of eHelpButton
+  i32 m_Values[2] = {};        // formatting values of the text
+  u32 m_ValueCount = 0;
 };
 
 class CMiniGameLevel : public CLevelWithParams<LevelParam> {
@@ -41,12 +73,13 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   bool IsHintEnabled() override { return false; }
 
   Result ReadRaw(CDataStream* stream) override;
+  Result Release() override;
   Result LoadAssets() override;
+  Result UnloadAssets() override;
   Result SetMode(u32 mode) override;
   void LoadSounds() override;
   void Update() override;
   i32 StepCompletion() override;
-  void Render() override;
   Result OnClick(f32 x, f32 y) override;
   Result OnPointerDown(f32 x, f32 y) override;
   Result OnPointerMove(f32 x, f32 y, f32 delta) override;
@@ -62,6 +95,19 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   // game world's menu dialog answers it; a level without one sees none.
   using ButtonFinder = u32 (*)(void* context, f32 x, f32 y);
   void SetButtonFinder(ButtonFinder finder, void* context);
+  // The menu dialog that draws the game buttons and finds the clicked one;
+  // by default the game world's (its menu host).
+  void SetMenuDialog(CMenuDialog* menu) { m_pMenu = menu; }
+  CMenuDialog* Menu() const;
+  // The help popup the help pages fill and draw (the world's, set at creation).
+  void SetHelpPopup(CPopupText* popup) { m_pHelpPopup = popup; }
+
+  void ShowHelpPage() override;
+  void DrawHelpPage() override;
+  // What help page shows: its entry, picture and values (the page is one
+  // of the game's).
+  virtual HelpPage DescribeHelpPage(i32 page) = 0;
+  const BoardMeshes& Meshes() const { return m_Meshes; }
 
   virtual CMiniGameModel& Model() = 0;
 
@@ -89,7 +135,47 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   virtual Result LoadBoard(CDataStream* stream) = 0;
   // The sound fields of every param, for LoadSounds.
   virtual void ParamSounds(std::vector<u16>* sounds) const = 0;
+  // The game's meshes and textures, once the board is placed (eFailed
+  // with "Missing file: %s" for a texture that cannot be loaded).
+  virtual Result BuildBoard() { return eOK; }
+  virtual void DrawOwnHelpPage(const HelpPage&) {}
+  // The text id of a page: its tutorial entry's (-1 for an entry outside
+  // the table).
+  virtual i32 HelpTextId(const HelpPage& page) const;
+  // The reward, SOLVE and SKIP pages of every game: entry, picture, values.
+  HelpPage RewardPage(i32 entry, u16 reward) const;
+  HelpPage ButtonPage(i32 entry, i32 button) const;
+  HelpPage PeriodPage(i32 entry, i32 button, bool solve) const;
 
+  // The meshes of a grid board: the atlas of atlasColumns x atlasRows
+  // frames over the board item's texture rectangle (mask as the atlas
+  // grid's), the board quad and, with frame, the frame, both wearing the
+  // texture of the picture item; the atlas wears the texture loaded from
+  // atlasName.
+  Result BuildGridBoard(u32 atlasColumns, u32 atlasRows, const u16* mask, bool frame, u32 pictureItem,
+                        const char* atlasName);
+
+  // Drawing shared by the games.
+  // Every item of the visible mesh with the scene matrix, white, whose
+  // object kind is (or with except, is not) one of kinds.
+  void DrawSceneItems(std::initializer_list<u32> kinds, bool except);
+  void DrawSceneItem(u32 item);
+  // The board meshes with the scene matrix.
+  void DrawSceneMesh(C3DObject* mesh);
+  // The centre of cell (column, row) on the screen.
+  void CellCentre(f32 column, f32 row, f32* x, f32* y) const;
+  // Atlas frame at a screen point, scaled, turned by angle radians.
+  void DrawPiece(u32 frame, f32 x, f32 y, C3DTexture* texture, ColorARGB color, f32 scale = 1.0f, f32 angle = 0.0f);
+  // The shown game buttons, or the arrows once the level is finished.
+  void RenderButtonRow();
+  // "%d/%d" of score and target at a scene point.
+  void DrawProgress(f32 x, f32 y, i32 score, i32 target);
+  // A floating score item at a screen point.
+  void DrawScoreItem(f32 x, f32 y, i32 value, f32 life);
+
+  // The board placed from the visible mesh and the game's meshes and
+  // textures built for the current param.
+  Result PrepareBoard();
   // The board's countdowns pointed at the game data's.
   void PointCharges();
   // The effects the board queued, carried out and cleared.
@@ -102,7 +188,20 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   BoardPlacement m_Placement;
   ButtonFinder m_pFindButton = nullptr;
   void* m_pFinderContext = nullptr;
+  CMenuDialog* m_pMenu = nullptr;       // null: the world's
+  CPopupText* m_pHelpPopup = nullptr;   // not owned
+  BoardMeshes m_Meshes;
+  bool m_bBoardBuilt = false;           // the assets are loaded: a new param builds its board again
+  C3DTexture* m_pTextures[2] = {};      // the param's pictures (front and back); owned
 };
+
+// The param current of a level's params, or an empty one past them (the
+// help describes the current param whether or not it was started).
+template <typename Params>
+const Params& CurrentOf(const std::vector<Params>& params, u32 current) {
+  static const Params kNone;
+  return current < params.size() ? params[current] : kNone;
+}
 
 // The board geometry of a level whose visible mesh holds the board item:
 // the item's box at the filling zoom, moved by the scene translation, cut

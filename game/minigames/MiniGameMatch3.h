@@ -15,8 +15,12 @@ class CMiniGameMatch3 : public CMiniGameLevel {
   u32 GetTutorialIndex() override { return 7; }
   i32 FirstHelpPage() override { return 38; }
   i32 LastHelpPage() override { return 46; }
-  bool IsHelpPageSkipped(i32 page) override { return page == 40; }  // the stars page
+  bool IsHelpPageSkipped(i32 page) override;
+  bool IsPannable() override;
+  void Render() override;
+  void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   CMatch3Board& Board() { return m_Board; }
   const Match3LevelPart& Part() const { return m_Part; }
@@ -35,8 +39,13 @@ class CMiniGameMatch3 : public CMiniGameLevel {
   Result SaveBoard(CByteWriter* out) const override { return m_Board.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
+  Result BuildBoard() override;
 
  private:
+  void DrawGem(u32 cell, f32 dx, f32 dy, f32 scale);
+  void DrawLineGem(u32 cell, f32 dx, f32 dy);
+  void RenderMoving();
+
   CMatch3Board m_Board;
   Match3LevelPart m_Part;
 };

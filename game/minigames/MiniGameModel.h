@@ -11,6 +11,7 @@
 #include "engine/3d/ByteWriter.h"
 #include "engine/core/Result.h"
 #include "engine/core/Types.h"
+#include "engine/services/SoundsManager.h"  // kNoSound: no sound
 #include "game/minigames/MiniGameGrid.h"
 #include "game/minigames/MiniGameRandom.h"
 
@@ -31,7 +32,6 @@ enum MiniGameButton : u32 {
 };
 inline constexpr u32 kMaxGameButtons = 14;
 inline constexpr u32 kNoGameButton = 30;  // no button under the click
-inline constexpr u16 kNoSound = 0xFFFF;
 
 // The countdowns of the game data: the running values and the full
 // periods, in ticks. The level class points the board at the game data's

@@ -22,9 +22,12 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   i32 FirstHelpPage() override { return 24; }
   // Page 30, then one page per target kind of the param that is described.
   i32 LastHelpPage() override;
-  bool IsHelpPageSkipped(i32 page) override { return page == 26; }  // the stars page
+  bool IsHelpPageSkipped(i32 page) override { return page == 25 || page == 26; }  // a page of no use, the stars
   bool IsPannable() override { return false; }
+  Result UnloadAssets() override;
+  void Render() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Gallery; }
   CShootGallery& Gallery() { return m_Gallery; }
   const ShootLevelPart& Part() const { return m_Part; }
@@ -43,12 +46,18 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   Result SaveBoard(CByteWriter* out) const override { return m_Gallery.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Gallery.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
+  Result BuildBoard() override;
+  i32 HelpTextId(const HelpPage& page) const override;
+  void DrawOwnHelpPage(const HelpPage& page) override;
 
  private:
   bool IsItemHit(u32 item, f32 x, f32 y) override;
+  // The kind a help page from 30 on shows, -1 past the described kinds.
+  i32 HelpKind(i32 page) const;
 
   CShootGallery m_Gallery;
   ShootLevelPart m_Part;
   HitFinder m_pFindHit = nullptr;
   void* m_pHitContext = nullptr;
+  i32 m_HelpKind = -1;  // kind shown by the current extra help page
 };

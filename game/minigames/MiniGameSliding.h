@@ -17,7 +17,10 @@ class CMiniGameSliding : public CMiniGameLevel {
   i32 LastHelpPage() override { return 35; }
   bool IsHelpPageSkipped(i32 page) override { return page == 32; }  // the stars page
   bool IsPannable() override { return true; }
+  void Render() override;
+  void RenderPreview() override;
 
+  HelpPage DescribeHelpPage(i32 page) override;
   CMiniGameModel& Model() override { return m_Board; }
   const CSlidingBoard& Board() const { return m_Board; }
   const SlidingLevelPart& Part() const { return m_Part; }
@@ -37,6 +40,7 @@ class CMiniGameSliding : public CMiniGameLevel {
   Result SaveBoard(CByteWriter* out) const override { return m_Board.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Board.LoadState(stream); }
   void ParamSounds(std::vector<u16>* sounds) const override;
+  Result BuildBoard() override;
 
  private:
   CSlidingBoard m_Board;

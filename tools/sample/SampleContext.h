@@ -79,6 +79,10 @@ Result WriteSampleMenus(SampleContext& ctx);  // the menu dialog's file and pict
 std::vector<std::u16string> SampleMenuTexts(u32 language, const std::vector<std::u16string>& languageNames);
 
 Result WriteSampleWorld(SampleContext& ctx);  // construction, level, tooltips, timer, labels, help pages, settings
+// The mini-game levels from firstLevel on, of these kinds in this order
+// (MATCH3, SLIDING, SHOOT, JIGSAW); the last one ends the game.
+inline constexpr u32 kSampleMiniGameKinds[4] = {0x4005, 0x4004, 0x4003, 0x4002};
+Result WriteSampleMiniGames(SampleContext& ctx, u32 firstLevel);
 
 // After the archive is closed: every entry read back with the engine's
 // readers, then the game started on the data; its own profile writer

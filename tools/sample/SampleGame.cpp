@@ -6,6 +6,7 @@
 #include "engine/core/Packer.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/frame/ModuleRegistry.h"
+#include "game/minigames/MiniGameKinds.h"
 #include "game/world/CommonLevel.h"
 #include "platform/os/Utf.h"
 
@@ -29,6 +30,7 @@ Result CSampleGame::Start(LevelCreator scene) {
   if (!m_pWorld) return eOutOfMemory;
   CHiddenObjectsWorld* world = m_pWorld.get();
   world->LevelKinds().Register(eLevelScene, scene ? scene : CreateCommonLevel);
+  RegisterMiniGameKinds(world->LevelKinds());
   // As the program: the archive through the parameters, the desktop
   // platform, the font kind until the developer file says otherwise.
   const std::u16string archive = m_Folder + u"Tracer_full_Win32.pak";

@@ -367,8 +367,9 @@ Result WriteLanguageTexts(SampleContext& ctx) {
       games.push_back(std::u16string(title) + u"|" + w.game);
     }
     r = AddTexts(ctx, stem + ".moregames", games);
-    const std::u16string bonus[7] = {w.puzzle, w.shooting, w.sliding, w.matching, w.puzzle, w.matching, w.sliding};
-    if (Succeeded(r)) r = AddTexts(ctx, stem + ".morebonus", std::vector<std::u16string>(bonus, bonus + 7));
+    // The captions of the mini-game levels in construction order.
+    const std::u16string bonus[4] = {w.matching, w.sliding, w.shooting, w.puzzle};
+    if (Succeeded(r)) r = AddTexts(ctx, stem + ".morebonus", std::vector<std::u16string>(bonus, bonus + 4));
     if (Succeeded(r))
       r = AddTexts(ctx, stem + ".credits_main",
                    {u"Tracer", w.credits, u"", u"Pictures drawn by the sample builder", u"Font: DejaVu Sans"});

@@ -162,7 +162,9 @@ Result DrawTimerAndLabels(SampleContext& ctx) {
 
 Result WriteConstruction(SampleContext& ctx) {
   RawFile f;
-  f.I32(250).U32(1).U32(kSceneKind).U32(2).U32(kObjectListTooltip).U32(kZoneTooltip).U8(1).U8(1);
+  f.I32(250).U32(1 + std::size(kSampleMiniGameKinds)).U32(kSceneKind);
+  for (u32 kind : kSampleMiniGameKinds) f.U32(kind);
+  f.U32(2).U32(kObjectListTooltip).U32(kZoneTooltip).U8(1).U8(1);
   return AddSampleBytes(ctx, Raw("_construct.raw").c_str(), f.b);
 }
 
@@ -323,6 +325,7 @@ Result WriteSampleWorld(SampleContext& ctx) {
   if (Succeeded(r)) r = DrawTimerAndLabels(ctx);
   if (Succeeded(r)) r = WriteConstruction(ctx);
   if (Succeeded(r)) r = WriteLevel(ctx);
+  if (Succeeded(r)) r = WriteSampleMiniGames(ctx, 1);
   if (Succeeded(r)) r = WriteTooltips(ctx);
   if (Succeeded(r)) r = WriteTimerAndLabels(ctx);
   if (Succeeded(r)) r = WriteTutorial(ctx);

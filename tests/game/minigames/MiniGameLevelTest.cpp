@@ -308,3 +308,139 @@ TEST_F(MiniGameLevelTest, ShootIsWonByClicksOnShownTargetsWithTheRewardOnce) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- help pages
+
+namespace help_test {
+
+JigsawParams Jigsaw(u16 options, i16 hole) {
+  JigsawParams p;
+  p.m_BoardColumns = p.m_BoardRows = 3;
+  p.m_ColumnMask.assign(3, 0);
+  p.m_RowMask.assign(3, 0);
+  p.m_HolePiece = hole;
+  p.m_Options = options;
+  p.m_ShuffleMoves = 5;
+  p.m_HintReward = 5;
+  return p;
+}
+
+ShootLevelPart Shoot() {
+  ShootLevelPart part;
+  part.m_Targets = {{0, 1, {}}};
+  part.m_Centres = {{100, 100, 0}};
+  ShootParams p;
+  p.m_TargetScore = 40;
+  p.m_SolveBonus = 25;
+  p.m_FailLimit = -100;
+  p.m_SpawnDelayMin = p.m_SpawnDelayMax = 1;
+  p.m_SpawnCountBound = 2;
+  p.m_ShowTimeMin = 1;
+  p.m_ShowTimeMax = 2;
+  // The second kind is described: a hit is worth -20, an escape 5.
+  p.m_Kinds = {{0, 10, 1, 20, 0, 0, 0, {}}, {5, -20, 1, 20, 0, 0, 0, {77, 0, 0, 0}}};
+  p.m_KindMap = {1};
+  part.m_Params = {p};
+  return part;
+}
+
+}  // namespace help_test
+
+// The pages a help walk shows, from the first on.
+std::vector<i32> HelpWalk(CLevelBase* level, GameData* data) {
+  std::vector<i32> pages;
+  level->OpenHelp(nullptr, 0);
+  pages.push_back(data->m_HelpPage);
+  for (int i = 0; i < 30 && Succeeded(level->NextHelpPage()); ++i) pages.push_back(data->m_HelpPage);
+  return pages;
+}
+
+TEST_F(MiniGameLevelTest, HelpWalksShowThePagesOfTheParamsOptions) {
+  struct Case {
+    u32 kind;
+    u16 options;
+    i16 hole;
+    std::vector<i32> pages;
+  };
+  const Case cases[] = {
+      {eLevelMatch3, eMatch3OptionSwap, -1, {38, 41, 44, 45, 46}},
+      {eLevelMatch3, eMatch3OptionShift, -1, {38, 42, 44, 45, 46}},
+      {eLevelMatch3, eMatch3OptionShift | eMatch3OptionOneCell | eMatch3OptionSwap, -1, {38, 41, 43, 44, 45, 46}},
+      {eLevelJigsaw, eJigsawSwap | eJigsawTurn, -1, {14, 16, 19, 21, 22, 23}},
+      {eLevelJigsaw, eJigsawSlide | eJigsawAcross | eJigsawDown, 8, {14, 17, 21, 22, 23}},
+      {eLevelJigsaw, eJigsawLineShift | eJigsawSlide | eJigsawAcross | eJigsawDown, -1, {14, 18, 21, 22, 23}},
+      {eLevelJigsaw, eJigsawFlip, -1, {14, 20, 21, 22, 23}},
+      {eLevelShoot, 0, -1, {24, 27, 28, 29, 30, 31}},
+      {eLevelSliding, 0, -1, {31, 33, 34, 35}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.kind << " " << c.options);
+    CLevelBase* level = nullptr;
+    if (c.kind == eLevelMatch3) {
+      Match3LevelPart part;
+      part.m_BoardItem = 1;
+      part.m_Params = {minigame_test::Match3TestParams(5, 5, static_cast<u8>(c.options))};
+      level = MakeGame(eLevelMatch3, part, &WriteMatch3Part);
+    } else if (c.kind == eLevelJigsaw) {
+      JigsawLevelPart part;
+      part.m_BoardItem = 1;
+      part.m_Params = {help_test::Jigsaw(c.options, c.hole)};
+      level = MakeGame(eLevelJigsaw, part, &WriteJigsawPart);
+    } else if (c.kind == eLevelShoot) {
+      level = MakeGame(eLevelShoot, help_test::Shoot(), &WriteShootPart);
+    } else {
+      level = MakeLevel(eLevelSliding, SlidingLevelBytes());
+    }
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(HelpWalk(level, data), c.pages);
+  }
+}
+
+TEST_F(MiniGameLevelTest, HelpPagesNameTheirEntryPictureAndValues) {
+  data->m_SolveChargeTicks = 3 * 1800 + 17;  // whole minutes, truncated
+  data->m_SkipChargeTicks = 5 * 1800;
+  Match3LevelPart match3;
+  match3.m_BoardItem = 1;
+  match3.m_Params = {minigame_test::Match3TestParams(5, 5, eMatch3OptionSwap)};
+  auto* m = static_cast<CMiniGameLevel*>(MakeGame(eLevelMatch3, match3, &WriteMatch3Part));
+  JigsawLevelPart jigsaw;
+  jigsaw.m_BoardItem = 1;
+  jigsaw.m_Params = {help_test::Jigsaw(eJigsawSwap | eJigsawTurn, -1)};
+  auto* j = static_cast<CMiniGameLevel*>(MakeGame(eLevelJigsaw, jigsaw, &WriteJigsawPart));
+  auto* s = static_cast<CMiniGameLevel*>(MakeGame(eLevelShoot, help_test::Shoot(), &WriteShootPart));
+  auto* l = static_cast<CMiniGameLevel*>(MakeLevel(eLevelSliding, SlidingLevelBytes()));
+  ASSERT_TRUE(m && j && s && l);
+  struct Case {
+    CMiniGameLevel* level;
+    i32 page;
+    i32 entry;
+    u32 picture;
+    i32 button;  // the button drawn, or for a kind's page its text id
+    std::vector<i32> values;
+  };
+  const Case cases[] = {
+      {m, 38, 40, eHelpReward, 0, {2, 9}},  // the reward and the hint maximum
+      {m, 41, 43, eHelpButton, 18, {}},
+      {m, 45, 47, eHelpButton, 15, {3}},  // SOLVE minutes
+      {m, 46, 48, eHelpButton, 16, {5}},  // SKIP minutes
+      {j, 14, 18, eHelpReward, 0, {5, 9}},
+      {j, 19, 23, eHelpButton, 19, {}},
+      {j, 23, 27, eHelpButton, 16, {5}},
+      {l, 31, 35, eHelpReward, 0, {3, 9}},
+      {l, 34, 38, eHelpButton, 15, {3}},
+      {s, 27, 31, eHelpButton, 14, {}},
+      {s, 28, 32, eHelpButton, 15, {25, 3}},  // the bonus first
+      {s, 30, -1, eHelpOwn, 77, {20, 5}},     // the described kind: |hit| and |escape|
+      {s, 31, 1, eHelpPlain, 0, {}},          // after the kinds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const HelpPage page = c.level->DescribeHelpPage(c.page);
+    EXPECT_EQ(page.m_Entry, c.entry);
+    EXPECT_EQ(page.m_Picture, c.picture);
+    if (c.picture == eHelpButton || c.picture == eHelpOwn) {
+      EXPECT_EQ(page.m_Button, c.button);
+    }
+    EXPECT_EQ(std::vector<i32>(page.m_Values, page.m_Values + page.m_ValueCount), c.values);
+  }
+}

@@ -74,6 +74,8 @@ const char* const kNeeded[] = {
     "textures/buttons.zyk.png",            "textures/extended.edition.png",
     "textures/buttons.profiles.png",       "textures/buttons.langs.png",
     "textures.Desktop/logo.windows.128x128.png",
+    "_raw.full.Win32/_level_1.raw",        "_raw.full.Win32/_level_2.raw",
+    "_raw.full.Win32/_level_3.raw",        "_raw.full.Win32/_level_4.raw",
 };
 
 // Files beside the archive the start-up can do without: the developer file
@@ -221,10 +223,10 @@ TEST_F(StartupTest, CompleteStartReachesTheBuiltInValues) {
   // offers the page.
   EXPECT_EQ(d->m_bMoreGames, 1);
   EXPECT_EQ(d->m_BuildNumber, 250);
-  EXPECT_EQ(w->GetLevelCount(), 1u);
+  EXPECT_EQ(w->GetLevelCount(), 1u + 4);  // the scene, then the four mini-games
   EXPECT_EQ(w->GetTooltipCount(), 2u);
-  EXPECT_EQ(d->m_ElementItemTotal, 8u);
-  EXPECT_EQ(d->m_LevelParamTotal, 1u);
+  EXPECT_EQ(d->m_ElementItemTotal, 8u + 15);
+  EXPECT_EQ(d->m_LevelParamTotal, 1u + 4);
   EXPECT_EQ(d->m_TutorialTexts[0], 1);
   EXPECT_EQ(d->m_TutorialTexts[49], 2);
   EXPECT_EQ(d->m_bTimeAttack, 1);

@@ -154,6 +154,9 @@ Result WriteSampleScene(SampleContext& ctx, const SceneLevel& scene);
 // The object-list tooltip that collects scene A's gems, and a locked zone
 // tooltip, with their pictures and models.
 Result WriteSampleSceneTooltips(SampleContext& ctx);
+// The picture of layer (0 back, 1 middle, 2 front) of the intro (menu 0)
+// or outro (menu 1) screen, stored under name.
+Result WriteSampleMenuLayer(SampleContext& ctx, const std::string& name, u32 menu, u32 layer);
 // The item index of a thing of the scene in its level (the background is item 0).
 u32 SceneThingItem(const SceneLevel& scene, const char* name);
 

@@ -58,12 +58,17 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_menu_0.raw",         "_raw.full.Win32/_menu_1.raw",
     "textures/countdown.png",              "textures/label_left.png",
     "textures/label_right.png",            "_raw.full.Win32/_construct.raw",
-    "_raw.full.Win32/_level_0.raw",        "_raw.full.Win32/_tooltip_0.raw",
+    "_raw.full.Win32/_level_0.raw",        "_raw.full.Win32/_level_1.raw",
+    "_raw.full.Win32/_tooltip_0.raw",
     "_raw.full.Win32/_tooltip_1.raw",      "_raw.full.Win32/_timer_0.obj.3dx",
     "_raw.full.Win32/_timer_0.raw",        "_raw.full.Win32/_labels_0.obj.3dx",
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
     "_raw.full.Win32/_tooltip_0.obj.3dx",  "_raw.full.Win32/_tooltip_0.col.3dx",
     "_raw.full.Win32/_tooltip_1.obj.3dx",  "_raw.full.Win32/_tooltip_1.col.3dx",
+    // The gem case's pictures.
+    "textures/gem_case.png",               "textures/gem_case_close.png",
+    "textures/things/ruby.png",            "textures/things/sapphire.png",
+    "textures/things/emerald.png",         "textures/things/topaz.png",
     // The menu dialog's file and the pictures it loads.
     "_raw.full.Win32/_menu_dialog.raw",    "textures.Desktop/dlg_up_left.png",
     "textures.Desktop/dlg_up.png",         "textures.Desktop/dlg_up_right.png",
@@ -74,8 +79,8 @@ const char* const kNeeded[] = {
     "textures/buttons.zyk.png",            "textures/extended.edition.png",
     "textures/buttons.profiles.png",       "textures/buttons.langs.png",
     "textures.Desktop/logo.windows.128x128.png",
-    "_raw.full.Win32/_level_1.raw",        "_raw.full.Win32/_level_2.raw",
-    "_raw.full.Win32/_level_3.raw",        "_raw.full.Win32/_level_4.raw",
+    "_raw.full.Win32/_level_2.raw",        "_raw.full.Win32/_level_3.raw",
+    "_raw.full.Win32/_level_4.raw",        "_raw.full.Win32/_level_5.raw",
 };
 
 // Files beside the archive the start-up can do without: the developer file
@@ -223,10 +228,11 @@ TEST_F(StartupTest, CompleteStartReachesTheBuiltInValues) {
   // offers the page.
   EXPECT_EQ(d->m_bMoreGames, 1);
   EXPECT_EQ(d->m_BuildNumber, 250);
-  EXPECT_EQ(w->GetLevelCount(), 1u + 4);  // the scene, then the four mini-games
+  EXPECT_EQ(w->GetLevelCount(), 2u + 4);  // the two scenes, then the four mini-games
   EXPECT_EQ(w->GetTooltipCount(), 2u);
-  EXPECT_EQ(d->m_ElementItemTotal, 8u + 15);
-  EXPECT_EQ(d->m_LevelParamTotal, 1u + 4);
+  // The scenes' items (21 and 17), the tooltips' (6 and 1) and the mini-games' (15).
+  EXPECT_EQ(d->m_ElementItemTotal, 45u + 15);
+  EXPECT_EQ(d->m_LevelParamTotal, 2u + 4);
   EXPECT_EQ(d->m_TutorialTexts[0], 1);
   EXPECT_EQ(d->m_TutorialTexts[49], 2);
   EXPECT_EQ(d->m_bTimeAttack, 1);
@@ -353,7 +359,9 @@ TEST_F(StartupTest, TimeAttackSettingsFollowEachModeOnce) {
   CLoopingScene::set.clear();
   CSampleGame game(Data());
   ASSERT_EQ(game.Start(MakeLoopingScene), eOK);
-  EXPECT_EQ(CLoopingScene::set, (std::vector<std::vector<i32>>{{0, eModeHidden, 30}, {0, eModeCollection, 0}}));
+  // The first param of each of the two scenes; the key names the first level's.
+  EXPECT_EQ(CLoopingScene::set, (std::vector<std::vector<i32>>{
+                                    {0, eModeHidden, 30}, {0, eModeCollection, 0}, {0, eModeHidden, 0}, {0, eModeCollection, 0}}));
   EXPECT_FLOAT_EQ(game.World()->GetLevel(0)->GetParam(0)->m_ExtraZoom, 0.1f);
 }
 

@@ -13,6 +13,9 @@
 #include "engine/core/Result.h"
 #include "game/world/HiddenObjectsWorld.h"
 
+// The sample's story: two scenes, then the four mini-games from this level on.
+inline constexpr u32 kSampleFirstMiniGame = 2;
+
 class CSampleGame {
  public:
   // folder holds the main archive "Tracer_full_Win32.pak"; the main text

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/sample/SampleContext.h"
+#include "tools/sample/SampleGame.h"
 #include "tools/sample/SampleScene.h"
 
 namespace {
@@ -163,7 +164,7 @@ Result WriteSampleWorld(SampleContext& ctx) {
   if (Succeeded(r)) r = DrawTimerAndLabels(ctx);
   if (Succeeded(r)) r = WriteConstruction(ctx, {kSceneKind, kSceneKind, kSampleMiniGameKinds[0], kSampleMiniGameKinds[1],
                                                  kSampleMiniGameKinds[2], kSampleMiniGameKinds[3]});
-  if (Succeeded(r)) r = WriteSampleMiniGames(ctx, 2);
+  if (Succeeded(r)) r = WriteSampleMiniGames(ctx, kSampleFirstMiniGame);
   if (Succeeded(r)) r = WriteTimerAndLabels(ctx);
   if (Succeeded(r)) r = WriteTutorial(ctx);
   if (Succeeded(r)) r = WriteExternalParam(ctx);

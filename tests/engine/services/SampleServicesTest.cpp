@@ -16,13 +16,14 @@
 #include "engine/services/StringsManager.h"
 #include "platform/dsound/DSoundTestHooks.h"
 #include "platform/os/Utf.h"
+#include "tests/fixtures/BuiltSample.h"
 #include "tests/fixtures/NullModules.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestWorld.h"
 
 TEST(SampleGame, TextsAndSoundsLoadThroughTheWorld) {
   TempFolder folder;
-  ASSERT_EQ(std::system((std::string(TRACER_SAMPLE_BUILDER) + " " + folder.Path() + " >/dev/null").c_str()), 0);
+  ASSERT_TRUE(CopyBuiltSample(folder.Path()));
   DsChooseDevice(DsDeviceChoice::eLoopback);
   {
     CTestWorld world;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Packer.h"
 #include "platform/os/Utf.h"
+#include "tests/fixtures/BuiltSample.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tools/PackWriter.h"
 
@@ -43,8 +44,7 @@ const std::filesystem::path& SampleFolder() {
   static TempFolder folder;
   static bool written = false;
   if (!written) {
-    const std::string command = std::string(TRACER_SAMPLE_BUILDER) + " " + folder.Path() + "sample >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(CopyBuiltSample(folder.Path() + "sample"));
     written = true;
   }
   static const std::filesystem::path sample = folder.Path() + "sample";

@@ -40,7 +40,7 @@ TEST_F(SampleScenesTest, BothScenesLoadWithTheirThingsWhereTheyAreDrawn) {
   CHiddenObjectsWorld* w = game->World();
   // The scene seen at its design size, with no camera move.
   w->Data()->m_matScene = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  ASSERT_EQ(w->GetLevelCount(), 2u);
+  ASSERT_EQ(w->GetLevelCount(), 6u) << "two scenes, then the four mini-games";
   for (u32 index = 0; index < 2; ++index) {
     SCOPED_TRACE(index);
     CLevelBase* base = w->GetLevel(index);

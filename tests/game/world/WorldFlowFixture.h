@@ -75,6 +75,20 @@ struct WorldFlowFixture : ::testing::Test {
     Send(WM_LBUTTONUP, 0, x, y);
     Frame();
   }
+  // A drag with the left button from (x0, y0) to (x1, y1) in steps moves,
+  // one frame each.
+  void Drag(f32 x0, f32 y0, f32 x1, f32 y1, int steps = 8) {
+    Send(WM_MOUSEMOVE, 0, x0, y0);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, x0, y0);
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+      const f32 t = static_cast<f32>(i) / static_cast<f32>(steps);
+      Send(WM_MOUSEMOVE, MK_LBUTTON, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+      Frame();
+    }
+    Send(WM_LBUTTONUP, 0, x1, y1);
+    Frame();
+  }
   C3DContainer* Item(u32 id) const {
     CMenuDialog* menu = w->GetMenuDialog();
     C3DContainer* items = menu ? menu->GetItemContainer() : nullptr;

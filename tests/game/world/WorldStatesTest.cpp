@@ -136,7 +136,11 @@ TEST_F(WorldStatesTest, CompletingTheGameGoesThroughTheOutroToTheMenu) {
   ASSERT_TRUE(PlayUntilPlay());
   w->CompleteGame(false);
   EXPECT_EQ(w->Data()->m_Profiles[eGameNormal][0].m_bFinished, 1);
-  ASSERT_TRUE(RunUntil(eScreenOutroMenu));
+  for (int i = 0; i < 40 && w->GetScreenState() != eScreenOutroMenu; ++i) {
+    if (w->GetScreenState() == eScreenOutroText) ClickNav(eNavNext);
+    else RunUntil(eScreenOutroMenu, 30);
+  }
+  ASSERT_EQ(w->GetScreenState(), eScreenOutroMenu) << "the end text paged with the next button";
   EXPECT_EQ(w->GetCurrentMenu(), w->GetOutroMenu());
   Frame();  // the close button shows
   ClickNav(eNavClose);

@@ -16,6 +16,7 @@
 #include "game/interface/MenuDialog.h"
 #include "game/interface/MenuStartup.h"
 #include "platform/os/Utf.h"
+#include "tests/fixtures/BuiltSample.h"
 #include "tests/engine/modules/opengl/GLEngineFixture.h"
 #include "tests/game/interface/MenuFixture.h"
 
@@ -41,7 +42,7 @@ class MenuFrameTest : public GLEngineTest {
   void SetUp() override {
     GlWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(std::system((std::string(TRACER_SAMPLE_BUILDER) + " " + tmp.Path() + " >/dev/null").c_str()), 0);
+    ASSERT_TRUE(CopyBuiltSample(tmp.Path()));
     m_pParam = new CParamStatic(BuiltinWorldText, BuiltinWorldTextSize);
     host = new CMenuWorld();
     world = host;

@@ -21,6 +21,7 @@
 #include "game/interface/StringTable.h"
 #include "game/interface/UiServices.h"
 #include "game/interface/WebRequest.h"
+#include "tests/fixtures/BuiltSample.h"
 #include "tests/fixtures/NullModules.h"
 #include "tests/game/interface/MenuFixture.h"
 
@@ -30,7 +31,7 @@ using menu_test::CMenuWorld;
 
 TEST(SampleMenus, EveryMenuFileTextAndPictureLoadsInEveryLanguage) {
   TempFolder folder;
-  ASSERT_EQ(std::system((std::string(TRACER_SAMPLE_BUILDER) + " " + folder.Path() + " >/dev/null").c_str()), 0);
+  ASSERT_TRUE(CopyBuiltSample(folder.Path()));
   CMenuWorld world;
   CParamStatic worldParam{BuiltinWorldText, BuiltinWorldTextSize};
   const std::string text = BuiltinMainText;

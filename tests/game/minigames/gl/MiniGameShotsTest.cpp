@@ -25,12 +25,13 @@
 #include "platform/os/Utf.h"
 #include "tests/game/world/Bytes.h"
 #include "tests/game/world/SampleData.h"
+#include "tools/sample/SampleGame.h"
 #include "tests/platform/gl/GlWindow.h"
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr u32 kFirstMiniGame = 1;  // after the scene level
+constexpr u32 kFirstMiniGame = kSampleFirstMiniGame;
 // The sample's pictures at chosen places (0xRRGGBB).
 constexpr u32 kGemColours[] = {0xE03030, 0x30B040, 0x3070E0, 0xF0D020, 0xA040D0, 0xF08020};
 constexpr u32 kKeyRed = 0xD03030, kBullseyeRed = 0xE02020;

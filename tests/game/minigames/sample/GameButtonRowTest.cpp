@@ -27,7 +27,7 @@ namespace {
 
 using menu_test::CMenuWorld;
 
-constexpr u32 kFirstMiniGame = 1;  // after the scene level
+constexpr u32 kFirstMiniGame = kSampleFirstMiniGame;
 
 struct GameButtonRow : ::testing::Test {
   void SetUp() override {

@@ -20,7 +20,7 @@ namespace {
 using world_test::ByteStream;
 using world_test::CollectStream;
 
-constexpr u32 kFirstMiniGame = 1;  // after the scene level
+constexpr u32 kFirstMiniGame = kSampleFirstMiniGame;
 constexpr u32 kKinds[] = {eLevelMatch3, eLevelSliding, eLevelShoot, eLevelJigsaw};
 
 std::string Saved(CLevelBase* level) {

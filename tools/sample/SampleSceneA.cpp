@@ -18,7 +18,7 @@ const SceneLevel& SampleSceneA() {
           {"umbrella", kSampleHidden, kTextUmbrella, 470, 560, 92, -0.35f},
           {"fish", kSampleHidden, kTextFish, 840, 612, 60, 0.2f},
           {"mushroom", kSampleHidden, kTextMushroom, 292, 588, 44, 0},
-          {"candle", kSampleHidden, kTextCandle, 762, 352, 50, 0},
+          {"candle", kSampleHidden, kTextCandle, 796, 350, 50, 0},
           {"moon", kSampleHidden, kTextMoon, 640, 250, 50, 0.4f},
           {"heart", kSampleHidden, kTextHeart, 640, 694, 40, -0.3f},
           {"pencil", kSampleHidden, kTextPencil, 140, 690, 64, 0.5f},

@@ -3,7 +3,8 @@
 // read whole, its meshes have one subset per item, its modes and quiz are
 // the ones described, each thing is hit where it is drawn, and each click
 // mask, reached through the collision mesh's texture coordinates, is set
-// exactly where its clutter picture is opaque. The gem case links the
+// exactly where its clutter picture is opaque; no thing is hidden so well
+// that it cannot be clicked. The gem case links the
 // four gems of scene A; the zone tooltip is locked.
 #include <cmath>
 #include <cstdio>
@@ -80,6 +81,38 @@ Result CheckMasks(CHiddenObjectsScene* level, const SceneLevel& scene) {
   return eOK;
 }
 
+// Whether a clutter picture in front stops a click at (x, y).
+bool IsCovered(CHiddenObjectsScene* level, const SceneLevel& scene, f32 x, f32 y) {
+  for (u32 c = 0; c < scene.covers.size(); ++c) {
+    f32 u = 0, v = 0;
+    const u32 item = static_cast<u32>(1 + scene.things.size() + c);
+    if (Succeeded(level->HitTestObject(item, x, y, &u, &v)) &&
+        CHiddenObjectsScene::MaskBit(level->GetMasks()[c], kCoverSide, kCoverSide, u, v))
+      return true;
+  }
+  return false;
+}
+
+// Every thing can be found: at least a fifth of its outline lies where no
+// clutter stops the click.
+Result CheckFindable(CHiddenObjectsScene* level, const SceneLevel& scene) {
+  for (u32 i = 0; i < scene.things.size(); ++i) {
+    const SceneThing& t = scene.things[i];
+    u32 inside = 0, open = 0;
+    for (u32 j = 0; j < kMaskProbes; ++j) {
+      for (u32 k = 0; k < kMaskProbes; ++k) {
+        const f32 x = t.x + t.size * ((static_cast<f32>(k) + 0.5f) / kMaskProbes - 0.5f);
+        const f32 y = t.y + t.size * ((static_cast<f32>(j) + 0.5f) / kMaskProbes - 0.5f);
+        if (Failed(level->HitTestObject(1 + i, x, y, nullptr, nullptr))) continue;
+        ++inside;
+        if (!IsCovered(level, scene, x, y)) ++open;
+      }
+    }
+    if (open * 5 < inside || inside == 0) return Report(scene.index, std::string(t.name) + " is hidden too well");
+  }
+  return eOK;
+}
+
 Result CheckScene(CHiddenObjectsWorld* world, const SceneLevel& scene) {
   CLevelBase* base = world->GetLevel(scene.index);
   if (!base || base->GetKind() != eLevelScene) return Report(scene.index, "is not a scene level");
@@ -88,6 +121,7 @@ Result CheckScene(CHiddenObjectsWorld* world, const SceneLevel& scene) {
   if (Succeeded(r) && Failed(level->LoadAssets())) r = Report(scene.index, "has meshes the game does not load");
   if (Succeeded(r)) r = CheckMeshes(level, scene);
   if (Succeeded(r)) r = CheckMasks(level, scene);
+  if (Succeeded(r)) r = CheckFindable(level, scene);
   level->UnloadAssets();
   return r;
 }

@@ -9,12 +9,21 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/Types.h"
+#include "engine/frame/ManagedWorld.h"
 
 struct SharedInfos;
 struct TextRef;
+class CBackground;
+class CBorders;
 class CClickableElement;
-class CLevelBase;
+class CDialogBase;
+class CFlashlight;
 class CGameTimer;
+class CHint;
+class CLevelBase;
+class CParticules;
+class CPopupText;
+class CToolbar;
 
 class CGameHost {
  public:
@@ -77,6 +86,31 @@ class CGameHost {
   virtual void DrawHelpPageText(f32 firstY, f32 restY) = 0;
   // A text shown with the charset font mapped to its symbols (in place).
   virtual void RemapText(char16_t* text) = 0;
+
+  // The world's components that a scene drives (null when there is none).
+  virtual CToolbar* GetToolbar() const = 0;
+  virtual CParticules* GetParticules() const = 0;
+  virtual CHint* GetHint() const = 0;
+  virtual CFlashlight* GetFlashlight() const = 0;
+  virtual CBorders* GetBorders() const = 0;
+  virtual CBackground* GetBackground() const = 0;
+  virtual CDialogBase* GetMenuDialog() const = 0;  // its navigation buttons confirm a quiz answer
+  virtual CPopupText* GetHelpPopup() const = 0;    // the help pages' popup
+  virtual TextStyle GetGameTextStyle() = 0;        // scale and colour of the game's texts
+
+  // Game flow of a scene: another param of the current level; whether the
+  // current level or a tooltip runs a transition (3) or not (0).
+  virtual void RequestParam(i32 param) = 0;
+  virtual i32 GetLevelBusy() = 0;
+  virtual i32 GetTooltipBusy() = 0;
+
+  // Camera moves of a scene: refit after the toolbar changed its height,
+  // the quiz and arrows positions, a glide to a point (zoom -1: the
+  // filling zoom).
+  virtual void RecenterCamera() = 0;
+  virtual void MoveCameraForQuiz() = 0;
+  virtual void MoveCameraForArrows() = 0;
+  virtual void StartCameraMove(const CVector3& position, f32 zoom) = 0;
 };
 
 // The answers of a world that is not a game world: no levels, no
@@ -119,6 +153,22 @@ class CNeutralGameHost : public CGameHost {
   void DrawHelpPopup() override {}
   void DrawHelpPageText(f32, f32) override {}
   void RemapText(char16_t*) override {}
+  CToolbar* GetToolbar() const override { return nullptr; }
+  CParticules* GetParticules() const override { return nullptr; }
+  CHint* GetHint() const override { return nullptr; }
+  CFlashlight* GetFlashlight() const override { return nullptr; }
+  CBorders* GetBorders() const override { return nullptr; }
+  CBackground* GetBackground() const override { return nullptr; }
+  CDialogBase* GetMenuDialog() const override { return nullptr; }
+  CPopupText* GetHelpPopup() const override { return nullptr; }
+  TextStyle GetGameTextStyle() override { return {1.0f, 1.0f, 0xFFFFFFFFu}; }
+  void RequestParam(i32) override {}
+  i32 GetLevelBusy() override { return 0; }
+  i32 GetTooltipBusy() override { return 0; }
+  void RecenterCamera() override {}
+  void MoveCameraForQuiz() override {}
+  void MoveCameraForArrows() override {}
+  void StartCameraMove(const CVector3&, f32) override {}
 };
 
 // The world's host, or a neutral one when the world has none.

@@ -13,9 +13,13 @@
 
 #include <vector>
 
+#include "engine/core/List.h"
+#include "engine/core/MathTypes.h"
+
 #include "engine/core/DataStream.h"
 #include "engine/frame/ManagedWorld.h"
 #include "game/interface/LayeredMenu.h"
+#include "game/interface/MenuHost.h"
 #include "game/interface/PopupTextHost.h"
 #include "game/interface/ToolbarHost.h"
 #include "game/interface/UiHostB.h"
@@ -37,22 +41,69 @@ class CHint;
 class CInertiaPosition;
 class CLevelBase;
 class CMenuDialog;
+class CMoreBonus;
+class CMoreGames;
 class CParticules;
 class CPopupText;
 class CScreenLayeredMenu;
 class CStars;
 class CToolbar;
+class CTooltipBase;
 class CTouchScreen;
 class CWebScoring;
 
-// The screens the world starts on: one of the intro logos, or the way to
-// the menus.
+// Every screen the world shows: the intro logos, the menus and their
+// pages, the end of the game, the change of level, the popups, play, the
+// goal picture, the wrong-click penalty, the pause menu and the help pages.
 enum ScreenState : i32 {
+  eScreenNone = 0,
   eScreenLogo1 = 1,
   eScreenLogo2 = 2,
   eScreenLogo3 = 3,
   eScreenLogo4 = 4,
   eScreenToMenu = 5,
+  eScreenMenuPrepare = 6,
+  eScreenMenuDirect = 7,
+  eScreenMenuIn = 8,
+  eScreenMenuSettle = 9,
+  eScreenMainMenu = 10,
+  eScreenLanguage = 11,
+  eScreenMoreGamesLoad = 12,
+  eScreenMoreGames = 13,
+  eScreenMoreBonusLoad = 14,
+  eScreenMoreBonus = 15,
+  eScreenCreditsLoad = 16,
+  eScreenCredits = 17,
+  eScreenLegalsLoad = 18,
+  eScreenLegals = 19,
+  eScreenCompleted = 20,
+  eScreenOutroPrepare = 21,
+  eScreenOutroText = 22,
+  eScreenOutroIn = 23,
+  eScreenOutroSettle = 24,
+  eScreenOutroMenu = 25,
+  eScreenLevelLeave = 26,
+  eScreenLevelPicture = 27,
+  eScreenLevelLoad = 28,
+  eScreenLevelText = 29,
+  eScreenLevelEnter = 30,
+  eScreenMessage = 31,
+  eScreenObjective = 32,
+  eScreenPlay = 33,
+  eScreenPreview = 34,
+  eScreenAbuse = 35,
+  eScreenPause = 36,
+  eScreenHelp = 37,
+};
+
+inline constexpr u32 kWideTextUnits = 4096;  // the credits text and a legal line, with the terminator
+
+// One entry of the legal page, laid out.
+struct LegalLine {
+  u8 m_bLink;                       // the entry is a web address
+  f32 m_Width, m_Height, m_LineHeight;
+  char16_t m_Text[kWideTextUnits];  // laid out
+  char16_t m_Url[kWideTextUnits];   // the entry's own text, for a link
 };
 
 // Construction element kinds of the tooltips.
@@ -65,7 +116,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
                             public CPopupTextHost,
                             public CToolbarHost,
                             public CLayeredMenuHost,
-                            public CUiHostB {
+                            public CUiHostB,
+                            public CMenuHost {
  public:
   // dataFolder: the folder of the game's data, with its separator
   // (beside the program: "Data_full_Win32\\"); kept, not copied.
@@ -81,14 +133,122 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result OnStartup(i32) override { return eOK; }
   Result LoadOptions(const char16_t* appName) override;
   Result SaveOptions() override;
-  void SetOrientation(u32) override {}
-  void OnTilt(f32, f32, f32) override {}
-  void OnTouchBegin(f32, f32, i32) override {}
-  void OnTouchMove(f32, f32, i32) override {}
-  void OnTouchCancel() override {}
-  void OnTouchEnd(f32, f32, i32) override {}
+
+  // --- Screen states ---
+  // To state: at once without fade (or with the developer mode and Ctrl
+  // held), else once the fade of the captured frame starts; the busy values
+  // and the left button's flags are cleared either way.
+  void SetScreen(i32 state, bool withFade);
+  // previous := current, current := pending, pending := none.
+  void ApplyPendingScreen();
+  void ResumePlay() override;
+  void OpenPauseMenu() override;
+  void OpenMainMenu();
+  void OpenBonusMenu();
+  void ShowPreview();
+  void ShowObjective() override;
+  // The level's help page of the tutorial index; -1 without a level.
+  i32 OpenHelpPage(i32 tutorial);
+  void OpenHelp(i32 tutorial) override { OpenHelpPage(tutorial); }
+
+  // --- Input, camera and zoom ---
+  Result OnMessage(WorldMessage* message) override;
+  void SetOrientation(u32 orientation) override;
+  void OnTilt(f32 x, f32 y, f32 z) override;
+  void OnTouchBegin(f32 x, f32 y, i32 finger) override;
+  void OnTouchMove(f32 x, f32 y, i32 finger) override;
+  void OnTouchCancel() override;
+  void OnTouchEnd(f32 x, f32 y, i32 finger) override;
   void OnPinch() override {}
-  void OnZoom(f32) override {}
+  i32 OnPinch(f32 x1, f32 y1, f32 x2, f32 y2);
+  void OnZoom(f32 delta) override;
+  void RequestZoomToggle() override;
+  Result ClickTooltips(f32 x, f32 y);
+  void StopCameraMove();
+  void StartCameraMove(const CVector3& position, f32 zoom);
+  void MoveCameraForQuiz();
+  void MoveCameraForArrows();
+  void ResetCamera();
+  void RecenterCamera();
+  f32 GetFillZoom(f32 width, f32 height, bool noToolbar, bool noMenubar);
+  f32 GetFillZoomX(f32 width, f32 height, bool noMenubar);
+  f32 GetFillZoomY(f32 width, f32 height, bool noToolbar);
+  f32 GetFillZoom() override;
+  f32 GetCameraZoom() override { return m_Zoom; }
+  bool IsZoomFixed() override;
+  void UpdateCamera(CVector3* position, f32* zoom, f32 zoomDelta, bool toggle, f32* dragPulse, bool dragging);
+  void ApplyCamera();
+  // The camera's part of every frame: drag inertia, the glide, the view,
+  // the click-abuse clock and the zoom pulse.
+  void MoveCamera();
+  // The developer list of every level over play.
+  void RenderDeveloperLevelList();
+  void Skip() override;
+  Result UseKeyOnZone(u32 object);
+
+  // --- Game flow ---
+  Result StartNewGame(i32 mode);
+  Result ContinueGame(i32 mode);
+  Result PlayBonusLevel(i32 level) override;
+  void RequestParam(i32 param);
+  void CompleteGame(bool skipRecord);
+  void CompleteGame() override { CompleteGame(false); }
+  void QuitToMenu() override;
+  void DisableTooltip(u32 index) override;
+  void EnableTooltip(u32 index) override;
+  i32 NotifyTooltip(u32 tooltip, i32 level, u32 object, bool animate) override;
+  void CheckTooltipsComplete() override;
+  void RequestLanguage(i32 language) override;
+  Result ApplyLanguage(i32 language);
+  Result ReloadLanguageTextures();
+  CScreenLayeredMenu* SelectIntroMenu();
+  CScreenLayeredMenu* SelectOutroMenu();
+  Result GoToLevel(i32 level);
+  Result ShowNextMessage(i32 nextState);
+  Result ShowLevelEntryText();
+  Result LoadCredits(i32 language);
+  // A text resource into buffer (kWideTextUnits), line breaks made line
+  // feeds; entry: the archive to read it from (null: the main data).
+  Result OnWhoisTextEx(const char16_t* name, char16_t* buffer, const PackerEntry* entry);
+  Result Load_Legals(i32 language);
+  void FreeCreditLines();
+  Result OpenMoreGames(i32 language);
+  void CloseMoreGames();
+  Result OpenMoreBonus(i32 language);
+  void CloseMoreBonus();
+  // Null opens the kept address; any other text is kept for confirmation.
+  void RequestOpenUrl(const char16_t* url) override;
+  void OpenUrlAndQuit() override;
+  void OnTimeAttackOver();
+  void SetSoundVolume(f32 volume) override;
+  void SetMusicVolume(f32 volume, bool stopWhenSilent) override;
+  void RenderTooltips();
+
+  // --- Menu host ---
+  bool GetFlag(EMenuFlag flag) override;
+  void SetFlag(EMenuFlag flag, bool value) override;
+  const char16_t* GetText(EMenuText text) override;
+  void SetText(EMenuText text, const char16_t* value) override;
+  i32 GetProfileSlot() override;
+  void SetProfileSlot(i32 slot) override;
+  i32 GetGameMode() override;
+  const char16_t* GetProfileName(i32 slot) override;
+  void SetProfileName(i32 slot, const char16_t* name) override;
+  bool GetRecord(i32 mode, i32 slot, MenuRecord* out) override;
+  void PutRecord(i32 mode, i32 slot, const MenuRecord& record) override;
+  bool GetLevelTime(i32 mode, i32 slot, u32 level, MenuPlayTime* out) override;
+  u32 GetLevelKind(u32 level) override;
+  i32 GetModeVersion(i32 mode) override;
+  i32 GetBuildNumber() override;
+  const CParam* GetMoreGamesParam() override;
+  void GetMoreGamesTextSize(f32* width, f32* height) override;
+  CMenuDialog* GetMenuDialog() override { return m_pMenuDialog; }
+  CWebScoring* GetWebScoring() override { return m_pWebScoring; }
+  CPopupTextHost* GetPopupTextHost() override { return this; }
+  void EraseProfileSlot(i32 mode, i32 slot, bool clearName) override;
+  using CManagedWorld::SwitchFullscreen;
+  Result SwitchFullscreen() override;
+  Result SaveProfileSlot(i32 slot, i32 mode) override;
 
   // Reads the construction and creates the levels, tooltips, labels and
   // timer; called by Load only.
@@ -175,11 +335,6 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void GetToolbarTextSize(f32* width, f32* height) override;
   bool IsDeveloperMode() override { return m_pData && m_pData->m_bDeveloperMode; }
   bool HasObjectiveMessage() override { return m_ObjectiveMessage != -1; }
-  bool IsZoomFixed() override;
-  void ShowObjective() override {}
-  void Skip() override {}
-  void RequestZoomToggle() override {}
-  void OpenPauseMenu() override {}
   void DrawObjectPicture(u16, u16, const CMatrix*) override {}
 
   // Layered-menu host.
@@ -199,6 +354,16 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CScreenLayeredMenu* GetIntroMenu() const { return m_pIntroMenu; }
   CGameLabels* GetGameLabels() const { return m_pGameLabels; }
   i32 GetScreenState() const { return m_ScreenState; }
+  i32 GetPendingScreenState() const { return m_PendingScreenState; }
+  i32 GetPrevScreenState() const { return m_PrevScreenState; }
+  i32 GetRequestedLevel() const { return m_RequestedLevel; }
+  i32 GetRequestedParam() const { return m_RequestedParam; }
+  CScreenLayeredMenu* GetOutroMenu() const { return m_pOutroMenu; }
+  CScreenLayeredMenu* GetCurrentMenu() const { return m_pCurrentMenu; }
+  CPopupText* GetInGamePopup() const { return m_pPopupInGame; }
+  CPopupText* GetLevelPopup() const { return m_pPopupLevel; }
+  const char16_t* GetCreditsText() const { return m_pCreditsText; }
+  CList& CreditLines() { return m_listCreditLines; }
   f32 GetAbuseClock() const { return m_AbuseClock; }
 
  private:
@@ -265,10 +430,53 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result CreateWebScoring();
   void DeleteWebScoring();
 
-  // The first start screen after the start-up, and its frames.
-  void StepStartScreen();
-  void RenderStartScreen();
+  // The screen states: each group's update and drawing (Move and Render
+  // call them after their common parts).
+  void MoveState();
+  void RenderState();
+  void MoveIntroState();
+  void RenderIntroState();
+  void MoveMenuState();
+  void RenderMenuState();
+  void MovePageState();
+  void RenderPageState();
+  void MoveOutroState();
+  void RenderOutroState();
+  void MoveLevelState();
+  void RenderLevelState();
+  void MovePlayState();
+  void RenderPlayState();
+  void MovePlay();
+  void RenderPlay();
+  void RenderDeveloperOverlay();
+  // A logo of that state is shown (its name is set, or a splash screen).
   bool HasLogo(i32 state) const;
+  // The fade of the last change has ended.
+  bool IsFadeDone() const;
+  // The loading time is not counted as a frame and the frame's pointer input is ignored.
+  void PauseInput();
+  void NotifyHost(i32 code);
+  // Pointer parallax into GameData, and into the current menu's offset with toMenu.
+  void PointerParallax(bool toMenu);
+  // The sounds volume as the stored volume times the fade.
+  void FollowFadeVolume();
+  void RenderCaptured();
+  // The popup's nav buttons by its page, its update with the clicked one;
+  // true when it passed its last page.
+  bool StepPopup(CPopupText* popup, bool close);
+  void AddPlayTime();
+  // The in-game popup drawn over everything with the nav buttons this frame.
+  bool m_bPopupOnTop = false;
+
+  // Credits and legal pages.
+  void ScrollCredits();
+  void RenderCreditsText();
+  void ScrollLegals();
+  void RenderLegals();
+  // A string of the strings manager, or "MISSING STRING !!!".
+  const char16_t* GameString(i32 id) const;
+  // A popup given a game string (cleared first).
+  void PutPopupString(CPopupText* popup, i32 id);
 
   // Unload and the destructor: components, construction, popups.
   void ReleaseComponents();
@@ -289,16 +497,37 @@ class CHiddenObjectsWorld : public CManagedWorld,
   bool m_bLoaded = false;             // the last Load ran to its end
 
   i32 m_ScreenState = eScreenToMenu;  // the start screen; the intro logos come first when there are any
-  bool m_bMenuGrown = false;          // the intro menu finished growing in
+  i32 m_PrevScreenState = 0;          // the state before the last immediate switch
+  i32 m_PendingScreenState = 0;       // the state waiting for the fade; 0 none
+  u8 m_bTextPageReset = 1;            // the credits or legal page must restart
+  f32 m_TextScroll = 0.0f;
+  f32 m_TextExtent[3] = {0, 0, 0};    // width, height and line size of that page
+  bool m_bFocusLost = false;          // the frames without focus have begun
+  i32 m_LogoShown = 0;                // the last logo state that paused the input
 
-  // Camera and input values a profile keeps.
+  // Input and camera.
+  CVector3 m_DragLast = {0, 0, 0};
+  CVector3 m_PressPoint = {0, 0, 0};
+  f32 m_PinchDistance = 0.0f;
   f32 m_Zoom = -1.0f;
+  f32 m_ZoomDelta = 0.0f;
+  u8 m_bZoomToggle = 0;
+  CVector3 m_CameraPos = {0, 0, 0};   // screen position of the scene picture's top-left corner
+  u8 m_bDragging = 0;
+  f32 m_DragPulse = 0.0f;
+  u8 m_bCameraAnim = 0;
+  f32 m_CameraAnimT = 0.0f;
+  CVector3 m_CameraTarget = {0, 0, 0};
   f32 m_TargetZoom = -1.0f;
-  f32 m_CameraPos[2] = {0, 0};
   f32 m_AutoCenterSpeed = 0.0f;       // [CAMERA] AUTO_CENTER_SPEED
-  f32 m_AbuseClock = 0.0f;            // ticks of the click-abuse window
-  u8 m_AbuseCount = 1;
+  u8 m_bTilt = 0;
+  f32 m_TiltRef[2] = {0, 0};
+  f32 m_TiltLast[2] = {0, 0};
+  f32 m_AbuseClock = 0.0f;            // ticks since the wrong-click series began
+  f32 m_PenaltyClock = 0.0f;          // ticks of penalty left
+  u8 m_AbuseCount = 1;                // wrong clicks of the current series
 
+  i32 m_RequestedLanguage = 12;       // 12: none
   CInertiaPosition* m_pInertiaPosition = nullptr;  // the scene camera's drag inertia
   CInertiaPosition* m_pCreditsInertia = nullptr;   // the credits and legal pages'
   CWebScoring* m_pWebScoring = nullptr;
@@ -313,13 +542,18 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CTouchScreen* m_pTouchScreen = nullptr;
   CScreenLayeredMenu* m_pIntroMenu = nullptr;
   CScreenLayeredMenu* m_pOutroMenu = nullptr;
+  CScreenLayeredMenu* m_pCurrentMenu = nullptr;
   CMenuDialog* m_pMenuDialog = nullptr;
+  CMoreGames* m_pMoreGames = nullptr;   // only while its page is open
+  CMoreBonus* m_pMoreBonus = nullptr;
 
   std::vector<CLevelBase*> m_Levels;          // owned, in construction order
   i32 m_CurrentLevel = -1;
   i32 m_RequestedLevel = -1;
   i32 m_RequestedParam = -1;
+  i32 m_LevelBusy = 0;                // the level's last completion step in play
   std::vector<CClickableElement*> m_Tooltips; // owned, in construction order
+  i32 m_TooltipBusy = 0;              // 3 while a tooltip opens or closes
   CGameLabels* m_pGameLabels = nullptr;
   CGameTimer* m_pGameTimer = nullptr;
 
@@ -328,4 +562,6 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CPopupText* m_pPopupLevel = nullptr;
   CPopupText* m_pPopupInGame = nullptr;
   CPopupText* m_pPopupTuto = nullptr;
+  CList m_listCreditLines;            // LegalLine*, owned
+  char16_t* m_pCreditsText = nullptr; // kWideTextUnits, laid out
 };

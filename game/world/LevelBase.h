@@ -164,7 +164,7 @@ class CLevelWithParams : public CLevelBase {
   ~CLevelWithParams() override { FreeParamRecords(); }
 
   Result AllocParams(u32 count) override {
-    m_Params = {};
+    std::vector<Param>().swap(m_Params);  // records may own what cannot be copied
     return VectorResize(m_Params, count);
   }
   LevelParam* GetParam(u32 i) override { return i < m_Params.size() ? &m_Params[i] : nullptr; }

@@ -159,7 +159,7 @@ CClickableElement* CHiddenObjectsWorld::GetTimerElement() { return m_pGameTimer;
 
 void CHiddenObjectsWorld::GetWorldState(ProfileWorldState* state) {
   *state = {m_CurrentLevel,  m_RequestedLevel, m_RequestedParam, m_AbuseClock, m_AbuseCount,
-            m_Zoom,          {m_CameraPos[0], m_CameraPos[1]},   m_ObjectiveMessage,
+            m_Zoom,          {m_CameraPos.x, m_CameraPos.y},   m_ObjectiveMessage,
             m_pPopupLevel ? m_pPopupLevel->GetStringIndex() : -1,
             m_pPopupInGame ? m_pPopupInGame->GetStringIndex() : -1};
 }
@@ -171,8 +171,8 @@ void CHiddenObjectsWorld::SetWorldState(const ProfileWorldState& state) {
   m_AbuseClock = state.m_AbuseClock;
   m_AbuseCount = state.m_AbuseCount;
   m_Zoom = m_TargetZoom = state.m_Zoom;
-  m_CameraPos[0] = state.m_CameraPos[0];
-  m_CameraPos[1] = state.m_CameraPos[1];
+  m_CameraPos.x = state.m_CameraPos[0];
+  m_CameraPos.y = state.m_CameraPos[1];
   m_ObjectiveMessage = state.m_ObjectiveMessage;
 }
 

@@ -16,20 +16,18 @@
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
+#include "game/world/ObjectListTooltip.h"
 #include "game/world/SearchModes.h"
 #include "game/world/WorldLog.h"
+#include "game/world/ZoneTooltip.h"
 
 namespace {
 
-// A tooltip of the construction as a clickable element of its kind, until
-// the tooltip classes are part of the build.
-class CConstructionTooltip : public CClickableElement {
- public:
-  CConstructionTooltip(SharedInfos* shared, u16 index, CElementHost* host, u32 kind)
-      : CClickableElement(shared, index, host) {
-    m_Kind = kind;
-  }
-};
+// A tooltip of the construction's kind; null when memory is short.
+CClickableElement* NewTooltip(SharedInfos* shared, u16 index, CElementHost* host, u32 kind) {
+  if (kind == kTooltipObjectList) return new (std::nothrow) CObjectListTooltip(shared, index, host);
+  return new (std::nothrow) CZoneTooltip(shared, index, host);
+}
 
 }  // namespace
 
@@ -105,8 +103,7 @@ Result CHiddenObjectsWorld::CreateTooltips(const std::vector<u32>& kinds) {
                static_cast<i32>(i));
       return eFailed;
     }
-    CClickableElement* tooltip =
-        new (std::nothrow) CConstructionTooltip(s, static_cast<u16>(i), ElementHost(), kinds[i]);
+    CClickableElement* tooltip = NewTooltip(s, static_cast<u16>(i), ElementHost(), kinds[i]);
     if (!tooltip) return eOutOfMemory;
     m_Tooltips[i] = tooltip;
     char16_t name[kMaxPath];

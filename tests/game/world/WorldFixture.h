@@ -81,7 +81,7 @@ class CTestTooltip : public CClickableElement {
 };
 
 // The world of the tests: every host the world objects look for.
-class CTestGameWorld : public CWorldModules, public CGameHost, public CElementHost, public CProfileHost {
+class CTestGameWorld : public CWorldModules, public CNeutralGameHost, public CElementHost, public CProfileHost {
  public:
   // CElementHost
   C3DEngine* GetEngine() override { return m_pEngine; }

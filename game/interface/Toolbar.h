@@ -73,6 +73,7 @@ class CToolbar : public CComponentBase {
   void MeasureItems();  // after a language change
   void MeasureItem(ToolbarItem* item, bool animate);
   void ResetScroll();
+  void SetSpeedFactor(f32 factor) { m_SpeedFactor = factor; }  // of the fades; set by the scene
 
   // Drawing, in this order.
   void RenderBand();

@@ -14,9 +14,11 @@
 
 #include "game/world/Action.h"
 #include "game/world/LevelBase.h"
+#include "game/world/SearchModes.h"
 
 class C3DObject;
 class CParticule;
+class CTooltipBase;
 class CZoneTooltip;
 
 inline constexpr u16 kNoSceneSound = 0xFFFF;  // sound fields of the scene: none
@@ -117,7 +119,7 @@ struct SceneParam : LevelParam {
   u16 m_ListCompleteSounds[kSceneSearchModes];  // played when the toolbar list becomes empty
 };
 
-class CHiddenObjectsScene : public CLevelWithParams<SceneParam> {
+class CHiddenObjectsScene : public CLevelWithParams<SceneParam>, public CSearchModeBlocks {
  public:
   CHiddenObjectsScene(SharedInfos* shared, u16 index, CElementHost* host);
   ~CHiddenObjectsScene() override;
@@ -161,6 +163,12 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam> {
   void DrawHelpPage() override;
   bool IsPannable() override;
 
+  // What the start-up's time-attack settings reach: the start mode, and the
+  // next mode and extra seconds of a param's search-mode blocks.
+  i32 GetStartMode(u32 param) override;
+  i32 GetNextMode(u32 param, i32 mode) override;
+  void SetExtraSeconds(u32 param, i32 mode, i32 seconds) override;
+
   // The scene's own operations. source: the clicked object when this one
   // is found as its alias, 0xFFFF otherwise (also the zone tooltip's call).
   void OnObjectFound(u32 object, u8 asAlias, u16 source);
@@ -201,27 +209,54 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam> {
   static bool MaskBit(const ClickMask& mask, u32 width, u32 height, f32 u, f32 v);
 
  protected:
-  // The mode's kind block (null outside the search modes).
+  // The block of a search mode of the current param (null for other modes).
   SceneModeBlock* ModeBlock(i32 mode);
-  bool IsSearchMode(i32 mode) const { return mode >= eModeExtra && mode <= eModeBonus; }
+  static bool IsSearchMode(i32 mode) { return mode >= eModeExtra && mode <= eModeBonus; }
   bool IsFlashlightMode();
-  // active, not found and, with listing, not flag 0x20.
+  // Active and not found; for listing and counting also without flag 0x20.
   static bool IsSearchable(const ElementItem& it, bool forListing);
+  // A visible object starts fading out, an invisible one fading in.
   void StartFade(ElementItem* it);
+  // Queued unless shown already, -1 or (unlessFinished) the param is over;
+  // shown := not repeat.
   void QueueText(TextRef* text, bool unlessFinished);
   CVector3 ParallaxCentre(const ElementItem& it) const;
-  void RemoveSparkle(SceneParam* p, u32 object);
-  void Carry(u32 object);
-  // The zone tooltip of the object's link that accepts it, or null.
-  CZoneTooltip* AcceptingZone(u32 object);
-  bool IsObjectListed(SceneParam* p, u32 object);
+  // Class words 1 to 3 as a point, class word n as a float.
+  static CVector3 SparklePoint(const ElementItem& it);
+  static f32 ClassWordFloat(const ElementItem& it, u32 word);
+  void SetQuizFade(f32 fade);
+  // The sparkle handles of the current param dropped without touching the
+  // particles (they were cleared).
+  void ForgetSparkles();
+
+  // Clicks and tooltips.
+  bool IsHitAtBoth(u32 object);  // at the pointer and at the press
+  bool IsKeyListed(u32 object);  // the toolbar has laid out the object's key
+  bool IsObjectListed(SceneParam* p, u32 object);  // its key or an alias's
   bool IsBlockedByMask(u32 object);
-  void PlayHeldSound(u16 sound);
+  bool IsHintCandidate(u32 object);
+  void RemoveSparkle(SceneParam* p, u32 object);
+  // effect: the sparkle of a carried object without one, -1 none.
+  void Carry(u32 object, i32 effect);
+  // The zone tooltip of the object's link when unlocked and it accepts the object (it opens), or null.
+  CZoneTooltip* AcceptingZone(u32 object);
+  void CloseZoneTooltips();
+  void CloseAllTooltips();
+  // The flying star of a collection object to the item of the tooltip that took it.
+  void LaunchToTooltip(const ElementItem& found, u32 source, CTooltipBase* tooltip, u32 item, u32 effect);
+
+  // Completion.
+  // A sound of the sounds list kept loaded through the next sweep, played
+  // when the sounds are not muted; -1 and 0xFFFF none.
+  void PlayHeldSound(i32 sound);
+  // The arrow sound of the first arrow that leads to level.
   void PlayArrowSoundTo(i32 level);
-  // SetMode's parts.
+  // The level count completes the game; any other level is requested.
+  void EndLevelOrRequest(i32 level);
+  // The keys of the mode's objects into the toolbar.
   Result ListModeKeys(SceneParam* p, SceneModeBlock* block, bool started);
-  // SetMode (mode), then along the NextMode chain while it fails; the
-  // chain stops when it comes back to a mode it tried.
+  // SetMode (mode), then along the NextMode chain while it fails; a chain
+  // that comes back to a mode that could not start ends in mode 6.
   void EnterModeChain(i32 mode);
   void QuizPrepareText(i32 id, char16_t* destination, f32 width);
 

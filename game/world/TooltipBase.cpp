@@ -6,10 +6,10 @@
 #include "game/world/Action.h"
 #include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
+#include "game/interface/Particules.h"
 #include "game/world/GameData.h"
 #include "game/world/GameHost.h"
 #include "game/world/LevelBase.h"
-#include "game/world/TooltipHost.h"
 
 namespace {
 
@@ -262,8 +262,8 @@ bool CTooltipBase::HitsButton(f32 x, f32 y) {
 
 Result CTooltipBase::OnClick(f32 x, f32 y) {
   if (m_bLocked || !IsOpen()) return eFailed;
-  CTooltipHost* tooltipHost = TooltipHostOf(m_pSharedInfos);
-  if (tooltipHost && !tooltipHost->AreParticlesEmpty()) return eFailed;
+  const CParticules* particules = Host().GetParticules();
+  if (particules && !particules->IsEmpty()) return eFailed;
   if (!HitsButton(x, y)) return eFailed;
   Close();
   PlaySound();

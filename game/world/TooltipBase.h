@@ -4,7 +4,7 @@
 // items, the close button, a queue of texts for the world and the saved
 // progress; the object-list and zone tooltips derive from it. The game world
 // owns the tooltips; a tooltip reaches the world through its game host
-// (GameHost.h) and its tooltip host (TooltipHost.h).
+// (GameHost.h).
 #pragma once
 
 #include <vector>

@@ -31,6 +31,17 @@ constexpr ActionMaker kActionMakers[kTooltipActions] = {Make<CActionSetParam>, M
                                                         Make<CActionHideItems>, Make<CActionDisableItems>,
                                                         Make<CActionEnableItems>};
 
+// A mesh that is not in the archive stores "Missing file: %s", so the
+// start-up's error box names it.
+Result LoadMesh(CTooltipBase* tooltip, SharedInfos* s, C3DObject* mesh, u16 index, const char16_t* suffix) {
+  char16_t name[kMaxPath];
+  if (Failed(FormatElementFile(s, u"tooltip", index, suffix, name))) return eFailed;
+  if (Succeeded(tooltip->LoadObjectFromPacker(mesh, name))) return eOK;
+  if (!s->pfGetResPacker || Failed(s->pfGetResPacker(name, &s->m_Packer)))
+    SetLastErrorF(s, eMissingFile, u"Missing file: %s", name);
+  return eFailed;
+}
+
 }  // namespace
 
 Result ReadTooltipActions(CDataStream* stream, SharedInfos* shared, TooltipActions* actions) {
@@ -67,11 +78,8 @@ Result CTooltipBase::ReadRaw(CDataStream* stream) {
   m_EntryCount = count;
   if (Failed(ReadClassRaw(stream))) return eFailed;
 
-  char16_t name[kMaxPath];
-  if (Failed(FormatElementFile(m_pSharedInfos, u"tooltip", m_Index, u".obj.3dx", name)) ||
-      Failed(LoadObjectFromPacker(m_pVisible, name)) ||
-      Failed(FormatElementFile(m_pSharedInfos, u"tooltip", m_Index, u".col.3dx", name)) ||
-      Failed(LoadObjectFromPacker(m_pCollision, name)))
+  if (Failed(LoadMesh(this, m_pSharedInfos, m_pVisible, m_Index, u".obj.3dx")) ||
+      Failed(LoadMesh(this, m_pSharedInfos, m_pCollision, m_Index, u".col.3dx")))
     return eFailed;
   // A linked item is drawn and picked through its subset of both meshes.
   for (const TooltipEntry& e : links) {

@@ -5,10 +5,11 @@
 #include "engine/3d/Object.h"
 #include "engine/core/Allocate.h"
 #include "engine/core/SharedInfos.h"
+#include "game/interface/Hint.h"
 #include "game/world/Action.h"
 #include "game/world/GameHost.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/LevelBase.h"
-#include "game/world/TooltipHost.h"
 
 namespace {
 
@@ -187,15 +188,15 @@ void CZoneTooltip::OnZoneClick(u32, u32 entry) {
 }
 
 void CZoneTooltip::ShowHint() {
-  CTooltipHost* tooltipHost = TooltipHostOf(m_pSharedInfos);
-  if (!tooltipHost || !m_pVisible || m_CarriedKey == kTooltipNoKey) return;
+  CHint* hint = Host().GetHint();
+  if (!hint || !m_pVisible || m_CarriedKey == kTooltipNoKey) return;
   for (u32 i = 0; i < GetItemCount(); ++i) {
     const ElementItem& it = m_Items[i];
     if (it.m_ObjectKind != kTooltipItemZone || EntryAccepting(i, m_CarriedKey) < 0) continue;
     const CMatrix* m = m_pVisible->GetMatrix();
     const CVector3 at = {it.m_Centre[0] + m->m[12] - Host().GetMenubarWidth(), it.m_Centre[1] + m->m[13],
                          std::bit_cast<f32>(it.m_ClassWords[3])};
-    tooltipHost->ShowHintPointer(at, 0.0f, 0.0f, true);
+    hint->ShowPointer(&at, 0.0f, 0.0f, true);
     return;
   }
 }
@@ -213,5 +214,7 @@ ColorARGB CZoneTooltip::CollisionColor(u32 item) {
   return kOtherColor;
 }
 
-// Stand-in until the hidden-object scene class is part of the build.
-void CZoneTooltip::UseUpCarriedObject(CLevelBase*, u32) {}
+// Levels of the scene kind that are not the scene class (stand-ins) take nothing.
+void CZoneTooltip::UseUpCarriedObject(CLevelBase* scene, u32 object) {
+  if (auto* s = dynamic_cast<CHiddenObjectsScene*>(scene)) s->OnObjectFound(object, 0, kNoSourceObject);
+}

@@ -203,15 +203,33 @@ Result WriteLevel(SampleContext& ctx) {
   return r;
 }
 
-// The tooltips' element descriptions: the object list holds the three
-// objects' places, the zone one area of the scene.
+// The tooltips' element descriptions, each locked and closed with no
+// entries, and their meshes: the object list holds the three objects'
+// places, the zone one area of the scene.
+Result WriteTooltip(SampleContext& ctx, u32 index, const std::vector<Item>& items, const char* texture, bool zones) {
+  RawFile f;
+  AppendElement(f, items);
+  f.U8(1).U32(1).F32(0).U32(0).U16(0xFFFF);  // locked, closed, no slide, no entries, no sound
+  if (zones) {
+    f.U32(0);  // no groups
+  } else {
+    f.I32(kNoText);
+    for (int i = 0; i < 5; ++i) f.NoAction();  // set param, show, hide, disable, enable items
+    f.U16(0xFFFF);
+  }
+  const std::string name = "_tooltip_" + std::to_string(index);
+  std::vector<Quad> quads;
+  for (const Item& it : items) quads.push_back({it.x - 16, it.y - 16, it.x + 16, it.y + 16, texture});
+  Result r = AddSampleBytes(ctx, Raw((name + ".raw").c_str()).c_str(), f.b);
+  if (Succeeded(r)) r = AddQuadModel(ctx, Raw((name + ".obj.3dx").c_str()), quads);
+  if (Succeeded(r)) r = AddQuadModel(ctx, Raw((name + ".col.3dx").c_str()), quads);
+  return r;
+}
+
 Result WriteTooltips(SampleContext& ctx) {
-  RawFile list;
-  AppendElement(list, {{kHiddenObject, 1, 900, 700}, {kHiddenObject, 2, 940, 700}, {kHiddenObject, 3, 980, 700}});
-  Result r = AddSampleBytes(ctx, Raw("_tooltip_0.raw").c_str(), list.b);
-  RawFile zone;
-  AppendElement(zone, {{kBackgroundObject, 0, 310, 620}});
-  if (Succeeded(r)) r = AddSampleBytes(ctx, Raw("_tooltip_1.raw").c_str(), zone.b);
+  Result r = WriteTooltip(ctx, 0, {{kHiddenObject, 1, 900, 700}, {kHiddenObject, 2, 940, 700}, {kHiddenObject, 3, 980, 700}},
+                          "textures/countdown.png", false);
+  if (Succeeded(r)) r = WriteTooltip(ctx, 1, {{kBackgroundObject, 0, 310, 620}}, "textures/countdown.png", true);
   return r;
 }
 

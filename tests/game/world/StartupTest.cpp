@@ -62,6 +62,8 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_tooltip_1.raw",      "_raw.full.Win32/_timer_0.obj.3dx",
     "_raw.full.Win32/_timer_0.raw",        "_raw.full.Win32/_labels_0.obj.3dx",
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
+    "_raw.full.Win32/_tooltip_0.obj.3dx",  "_raw.full.Win32/_tooltip_0.col.3dx",
+    "_raw.full.Win32/_tooltip_1.obj.3dx",  "_raw.full.Win32/_tooltip_1.col.3dx",
 };
 
 // Files beside the archive the start-up can do without: the developer file

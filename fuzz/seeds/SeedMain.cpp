@@ -124,6 +124,46 @@ void ConstructFiles() {
   Save("construct", "kinds.raw", kinds.s);
 }
 
+// Tooltip files behind the harness's class byte: an object list of three
+// linked items and a button, and two zones with keys and a group.
+void TooltipFiles() {
+  auto element = [](Bytes& b, const std::vector<u32>& kinds) {
+    b.U16(kRawFileVersion).U32(7).Text(std::string("Tracer", 7));
+    b.F32(1024).F32(768).U32(0).U32(static_cast<u32>(kinds.size()));
+    for (u32 i = 0; i < kinds.size(); ++i) {
+      b.U8(0).U32(kinds[i]).U32(3).U32(i).F32(100.0f * i + 40).F32(40).F32(0).U32(0).U32(0).U32(0).U32(0);
+      b.U16(0).F32(0).F32(0).U8(0).U8(0);
+    }
+    for (u32 i = 0; i < kinds.size(); ++i) b.U16(i);
+  };
+  auto actions = [](Bytes& b) { b.U8(1).U16(0x0001).U8(1).U16(0x8003).U8(1).U16(0x8000).U8(0).U8(1).U16(0x8001); };
+  Bytes list;
+  list.U8(0);
+  element(list, {1, 1, 1, 4});
+  list.U8(0).U32(1).F32(10).U32(3).U16(2);
+  for (u32 i = 0; i < 3; ++i) list.U16(i).U16(0).U16(5 + i);
+  list.U32(10).U32(11).U32(0xFFFFFFFF).U32(20);
+  actions(list);
+  list.U16(3);
+  Save("tooltip", "list.raw", list.s);
+  Bytes zones;
+  zones.U8(1);
+  element(zones, {2, 2, 4, 11});
+  zones.U8(0).U32(1).F32(0).U32(3).U16(2);
+  zones.U16(0).U16(0).U16(1).U16(0).U16(0).U16(2).U16(1).U16(1).U16(3);
+  for (u32 i = 0; i < 3; ++i) {
+    zones.U16(2).U32(4).U32(1 << 16 | 4).U16(1 + i % 2).U32(100 + i).U16(5).U32(110 + i).U16(6).U32(120 + i);
+  }
+  zones.U32(2);
+  zones.U16(2).U16(0).U16(1).U32(200);
+  actions(zones);
+  zones.U16(7);
+  zones.U16(1).U16(2).U32(0xFFFFFFFF);
+  actions(zones);
+  zones.U16(0xFFFF);
+  Save("tooltip", "zones.raw", zones.s);
+}
+
 // ---- Models ----
 
 void Models(SharedInfos* shared) {
@@ -318,6 +358,7 @@ int main(int argc, char** argv) {
   Params();
   Constructions();
   ConstructFiles();
+  TooltipFiles();
   Models(shared);
   Scene3ds();
   Pngs(shared);

@@ -78,6 +78,8 @@ CHiddenObjectsWorld::~CHiddenObjectsWorld() {
   DeleteObject(m_pPopupLevel);
   DeleteObject(m_pPopupInGame);
   DeleteObject(m_pPopupTuto);
+  FreeCreditsText();
+  FreeCreditLines();
   m_pSharedInfos->m_pGameData = nullptr;
   DeleteGameData(m_pData);
 }
@@ -136,6 +138,9 @@ Result CHiddenObjectsWorld::Unload() {
       for (ProfileEntry& entry : mode) FreeLevelTimes(&entry);
   }
   if (Failed(ReleasePopups())) return eFailed;
+  FreeCreditsText();
+  FreeCreditLines();
+  m_pCurrentMenu = nullptr;
   if (m_pData && m_pData->m_pMoreGamesParam) DeleteObject(m_pData->m_pMoreGamesParam);
   return Failed(CManagedWorld::Unload()) ? eFailed : eOK;
 }
@@ -150,6 +155,8 @@ void CHiddenObjectsWorld::ReleaseComponents() {
   DropComponent(m_pFlashlight);
   DropComponent(m_pBubbleText);
   DropComponent(m_pTouchScreen);
+  CloseMoreGames();
+  CloseMoreBonus();
   DropComponent(m_pInertiaPosition);
   DeleteWebScoring();
   DropComponent(m_pCreditsInertia);

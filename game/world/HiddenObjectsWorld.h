@@ -96,6 +96,10 @@ enum ScreenState : i32 {
   eScreenHelp = 37,
 };
 
+// The host notifications around a loading step.
+inline constexpr i32 kHostLoadingBegins = 14;
+inline constexpr i32 kHostLoadingEnds = 15;
+
 inline constexpr u32 kWideTextUnits = 4096;  // the credits text and a legal line, with the terminator
 
 // One entry of the legal page, laid out.
@@ -212,6 +216,7 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result OnWhoisTextEx(const char16_t* name, char16_t* buffer, const PackerEntry* entry);
   Result Load_Legals(i32 language);
   void FreeCreditLines();
+  void FreeCreditsText();
   Result OpenMoreGames(i32 language);
   void CloseMoreGames();
   Result OpenMoreBonus(i32 language);
@@ -449,6 +454,23 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void MovePlay();
   void RenderPlay();
   void RenderDeveloperOverlay();
+  void RenderMainMenu();
+  // The more-games (or more-bonus) page in the player's language, else in
+  // the fallbacks; false when none opens.
+  bool OpenPage(bool bonus);
+  // The language switch of the language state.
+  void SwitchLanguage();
+  // The game data's field of a menu flag or text (null for none).
+  u8* FlagOf(EMenuFlag flag) const;
+  char16_t* TextOf(EMenuText text, u32* units) const;
+  // Shows a layered menu in place of the other (see SelectIntroMenu).
+  CScreenLayeredMenu* ShowLayeredMenu(CScreenLayeredMenu* menu, CScreenLayeredMenu* other);
+  // The web-scoring step at the end of the outro menu.
+  void LeaveOutroMenu();
+  // Leaving the current level for the requested one; false (and back to
+  // play or the menus) when the requested level does not exist.
+  bool LeaveForRequestedLevel();
+  i32 m_PageNav = 0;                  // what the open page's update left
   // A logo of that state is shown (its name is set, or a splash screen).
   bool HasLogo(i32 state) const;
   // The fade of the last change has ended.

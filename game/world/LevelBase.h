@@ -93,6 +93,7 @@ class CLevelBase : public CClickableElement {
   void PopText();
   u32 PushText(i32 text);  // the new count
   i32 GetEntryText(i32 param);  // -1: the current param
+  void ResetEntryText() { m_EntryText = -1; }  // the chosen entry text was shown
   void UpdateAmbientSounds();
   void ResetAmbientSounds();
   void ScatterStars();

@@ -56,7 +56,9 @@ i32 CObjectListTooltip::OnObjectFound(u32 level, u32 object, bool animate) {
   return item;
 }
 
+// A completed list stays complete and runs its completion only once.
 bool CObjectListTooltip::CheckComplete() {
+  if (m_bDone) return true;
   for (const ObjectListEntry& e : m_Entries) {
     if (e.m_Item == kTooltipNoItem) continue;
     const ElementItem* it = GetItem(e.m_Item);

@@ -178,20 +178,22 @@ u32 CTooltipBase::UpdateFrame() {
   if (m_State == eTooltipOpening || m_State == eTooltipClosing) m_Slide = std::sin(m_SlideProgress * kHalfPi);
   else m_Slide = m_State == eTooltipOpen ? 1.0f : 0.0f;
 
+  // A fade that lands exactly on its end is over too: left flagged at
+  // alpha 0 the item would be drawn fully visible again.
   const GameData* data = Data();
   const f32 step = f * (data ? data->m_ObjectsFadeOutSpeed : 0.0f);
   for (ElementItem& it : m_Items) {
     if ((it.m_Flags & eItemFadingOut) && it.m_Alpha > 0.0f) {
       moved = true;
       it.m_Alpha -= step;
-      if (it.m_Alpha < 0.0f) {
+      if (it.m_Alpha <= 0.0f) {
         it.m_Alpha = 0.0f;
         it.m_Flags &= ~(eItemVisible | kFades);
       }
     } else if ((it.m_Flags & eItemFadingIn) && it.m_Alpha < 1.0f) {
       moved = true;
       it.m_Alpha += step;
-      if (it.m_Alpha > 1.0f) {
+      if (it.m_Alpha >= 1.0f) {
         it.m_Alpha = 1.0f;
         it.m_Flags = (it.m_Flags | eItemVisible) & ~kFades;
       }

@@ -64,6 +64,16 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
     "_raw.full.Win32/_tooltip_0.obj.3dx",  "_raw.full.Win32/_tooltip_0.col.3dx",
     "_raw.full.Win32/_tooltip_1.obj.3dx",  "_raw.full.Win32/_tooltip_1.col.3dx",
+    // The menu dialog's file and the pictures it loads.
+    "_raw.full.Win32/_menu_dialog.raw",    "textures.Desktop/dlg_up_left.png",
+    "textures.Desktop/dlg_up.png",         "textures.Desktop/dlg_up_right.png",
+    "textures.Desktop/dlg_left.png",       "textures.Desktop/dlg_body.png",
+    "textures.Desktop/dlg_right.png",      "textures.Desktop/dlg_bottom_left.png",
+    "textures.Desktop/dlg_bottom.png",     "textures.Desktop/dlg_bottom_right.png",
+    "textures/buttons.slider.png",         "textures/buttons.nav.png",
+    "textures/buttons.zyk.png",            "textures/extended.edition.png",
+    "textures/buttons.profiles.png",       "textures/buttons.langs.png",
+    "textures.Desktop/logo.windows.128x128.png",
 };
 
 // Files beside the archive the start-up can do without: the developer file

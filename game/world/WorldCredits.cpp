@@ -4,6 +4,7 @@
 // its top and its end, and its links open their address on a release.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/3d/Font.h"
@@ -93,16 +94,17 @@ Result CHiddenObjectsWorld::LoadCredits(i32 language) {
     m_pCreditsText[0] = 0;
   }
   const char16_t* code = LanguageCode(language);
+  if (!code) return eFailed;
   const char16_t* extension = TextExtension(m_FontType);
   char16_t name[kMaxPath];
-  char16_t* raw = new (std::nothrow) char16_t[2 * kWideTextUnits];
-  if (!raw) return eOutOfMemory;
-  char16_t* extra = raw + kWideTextUnits;
+  std::unique_ptr<char16_t[]> rawText(new (std::nothrow) char16_t[kWideTextUnits]);
+  std::unique_ptr<char16_t[]> extraText(new (std::nothrow) char16_t[kWideTextUnits]);
+  char16_t* raw = rawText.get();
+  char16_t* extra = extraText.get();
+  if (!raw || !extra) return eOutOfMemory;
   if (!Format(name, u"strings/_strings.%s%s%s", code, u".credits_main", extension) ||
-      Failed(OnWhoisTextEx(name, raw, nullptr))) {
-    delete[] raw;
+      Failed(OnWhoisTextEx(name, raw, nullptr)))
     return eFailed;
-  }
   char16_t extraName[kExtraNameUnits] = {};
   MainParamOf(s).ReadString(u"LOGOS_CREDITS", u"EXTRA_CREDITS_NAME_WIN32", u"", extraName, kExtraNameUnits);
   if (extraName[0] && Format(name, u"strings/_strings.%s.%s%s", code, extraName, extension) &&
@@ -118,7 +120,6 @@ Result CHiddenObjectsWorld::LoadCredits(i32 language) {
     m_pFont->WordWrap(legal.m_ScaleX, legal.m_ScaleY, raw, m_pCreditsText, kWideTextUnits, static_cast<u16>(width),
                       u' ', strings ? strings->m_NoBreakAfter : nullptr, strings ? strings->m_NoBreakBefore : nullptr);
   m_pCreditsText[kWideTextUnits - 1] = 0;
-  delete[] raw;
   const CVector3 size =
       m_pFont ? m_pFont->MeasureText(m_pCreditsText, m_GameTextStyle.m_ScaleX, m_GameTextStyle.m_ScaleY)
               : CVector3{0, 0, 0};
@@ -146,7 +147,8 @@ Result CHiddenObjectsWorld::Load_Legals(i32 language) {
   SharedInfos* s = m_pSharedInfos;
   FreeCreditLines();
   char16_t name[kMaxPath];
-  if (!Format(name, u"strings/_strings.%s%s%s", LanguageCode(language), u".copyrights", TextExtension(m_FontType)))
+  const char16_t* code = LanguageCode(language);
+  if (!code || !Format(name, u"strings/_strings.%s%s%s", code, u".copyrights", TextExtension(m_FontType)))
     return eFailed;
   CDataStream* stream = OpenResourceStream(name, 0);
   if (!stream) {

@@ -38,9 +38,11 @@ class CPlayableLevel : public CCommonLevel {
 struct WorldFlowFixture : ::testing::Test {
   // A copy of the sample, started (its scene as a playable level unless a
   // creator is given).
-  void Start(LevelCreator scene = CPlayableLevel::Create) {
+  // replaced: an archive entry whose bytes are replacement.
+  void Start(LevelCreator scene = CPlayableLevel::Create, const std::string& replaced = "",
+             const std::string* replacement = nullptr) {
     const std::filesystem::path folder = data.Path() + "game" + std::to_string(starts++);
-    CopySample(folder, "");
+    CopySample(folder, replaced, replacement);
     game = std::make_unique<CSampleGame>(folder);
     ASSERT_EQ(game->Start(scene), eOK);
     w = game->World();

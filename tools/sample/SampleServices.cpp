@@ -13,6 +13,7 @@
 #include "tools/ByteAppend.h"
 #include "tools/RawTextWriter.h"
 #include "tools/sample/SampleContext.h"
+#include "tools/sample/SampleScene.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ Result WriteStrings(SampleContext& ctx) {
     std::vector<std::u16string> entries = l.entries;
     const std::vector<std::u16string> menus = SampleMenuTexts(language, names);
     entries.insert(entries.end(), menus.begin(), menus.end());
+    const std::vector<std::u16string> scenes = SampleSceneTexts(language);
+    entries.insert(entries.end(), scenes.begin(), scenes.end());
     for (const char* ext : {".utf8.ucs2.raw", ".utf8.indexed.ucs2.raw"}) {
       const std::string base = std::string("strings/_strings.") + l.code;
       if (Succeeded(r)) r = AddTable(ctx, base + ext, entries);

@@ -58,7 +58,8 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_menu_0.raw",         "_raw.full.Win32/_menu_1.raw",
     "textures/countdown.png",              "textures/label_left.png",
     "textures/label_right.png",            "_raw.full.Win32/_construct.raw",
-    "_raw.full.Win32/_level_0.raw",        "_raw.full.Win32/_tooltip_0.raw",
+    "_raw.full.Win32/_level_0.raw",        "_raw.full.Win32/_level_1.raw",
+    "_raw.full.Win32/_tooltip_0.raw",
     "_raw.full.Win32/_tooltip_1.raw",      "_raw.full.Win32/_timer_0.obj.3dx",
     "_raw.full.Win32/_timer_0.raw",        "_raw.full.Win32/_labels_0.obj.3dx",
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
@@ -221,10 +222,11 @@ TEST_F(StartupTest, CompleteStartReachesTheBuiltInValues) {
   // offers the page.
   EXPECT_EQ(d->m_bMoreGames, 1);
   EXPECT_EQ(d->m_BuildNumber, 250);
-  EXPECT_EQ(w->GetLevelCount(), 1u);
+  EXPECT_EQ(w->GetLevelCount(), 2u);
   EXPECT_EQ(w->GetTooltipCount(), 2u);
-  EXPECT_EQ(d->m_ElementItemTotal, 8u);
-  EXPECT_EQ(d->m_LevelParamTotal, 1u);
+  // The scenes' items (21 and 17) and the tooltips' (6 and 1).
+  EXPECT_EQ(d->m_ElementItemTotal, 45u);
+  EXPECT_EQ(d->m_LevelParamTotal, 2u);
   EXPECT_EQ(d->m_TutorialTexts[0], 1);
   EXPECT_EQ(d->m_TutorialTexts[49], 2);
   EXPECT_EQ(d->m_bTimeAttack, 1);
@@ -351,7 +353,9 @@ TEST_F(StartupTest, TimeAttackSettingsFollowEachModeOnce) {
   CLoopingScene::set.clear();
   CSampleGame game(Data());
   ASSERT_EQ(game.Start(MakeLoopingScene), eOK);
-  EXPECT_EQ(CLoopingScene::set, (std::vector<std::vector<i32>>{{0, eModeHidden, 30}, {0, eModeCollection, 0}}));
+  // The first param of each of the two scenes; the key names the first level's.
+  EXPECT_EQ(CLoopingScene::set, (std::vector<std::vector<i32>>{
+                                    {0, eModeHidden, 30}, {0, eModeCollection, 0}, {0, eModeHidden, 0}, {0, eModeCollection, 0}}));
   EXPECT_FLOAT_EQ(game.World()->GetLevel(0)->GetParam(0)->m_ExtraZoom, 0.1f);
 }
 

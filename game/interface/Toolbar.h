@@ -109,6 +109,7 @@ class CToolbar : public CComponentBase {
   f32 GetScroll() const { return m_Scroll; }
   u32 GetAutoScrollState() const { return m_AutoScrollState; }
   u32 GetItemCount() const { return m_ItemCount; }
+  bool IsDragging() const { return m_bDragging != 0; }  // the strip is under the pointer
   // The items in list order into out (at most capacity); returns how many
   // there are.
   u32 ListItems(const ToolbarItem** out, u32 capacity);

@@ -188,6 +188,7 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam>, public CSearchM
   // What the world, the tooltips and the tests read.
   SceneParam* CurrentSceneParam() { return GetRecord(m_CurrentParam); }
   CZoneTooltip* GetOpenZone() const { return m_pOpenZone; }
+  void ClearOpenZone() { m_pOpenZone = nullptr; }  // the developer skip used the carried object
   i32 GetCarriedObject() const { return m_CarriedObject; }
   i32 GetFollowUpObject() const { return m_FollowUpObject; }
   u8 IsBusy() const { return m_bBusy; }

@@ -37,6 +37,7 @@ class CClickableElement;
 class CFlashlight;
 class CGameLabels;
 class CGameTimer;
+class CHiddenObjectsScene;
 class CHint;
 class CInertiaPosition;
 class CLevelBase;
@@ -509,6 +510,38 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CLevelBase* CurrentLevel() const;
   // The popup of the profile world state by its index (level entry, in game).
   void SetPopupString(CPopupText* popup, i32 index);
+
+  // Input and camera helpers.
+  // The maximum zoom: the level's own when it gives one, else the game's.
+  f32 MaxZoom();
+  // The zoom after the level's zoom mode, its lock and a wheel, pinch or
+  // toggle request, between the filling and the maximum zoom.
+  f32 NextZoom(CLevelBase* level, f32 zoom, f32 fill, f32 zoomDelta, bool toggle);
+  // A positive elastic-edge strength loses its share of this frame.
+  void DecayPulse(f32* dragPulse) const;
+  // Drag inertia, glide and limits of the camera in play.
+  void MovePlayCamera(f32 frame);
+  // The click-abuse window in ticks.
+  f32 AbuseWindow() const;
+  bool IsToolbarShown() const;
+  void TouchFeedback(f32 x, f32 y, i32 finger);
+  void PanCamera(CLevelBase* level, const CVector3& delta);
+  bool RouteRelease(CLevelBase* level, f32 x, f32 y, bool click);
+  bool OnSceneClick(CLevelBase* level, f32 x, f32 y);
+  // The scene's zone tooltip for the carried object is open.
+  bool IsZoneTooltipOpen(CLevelBase* level) const;
+  // Zoom requests count outside the start, the menus and the penalty.
+  bool AcceptsZoom() const;
+  bool IsKeyHeld(u32 virtualKey) const;
+  void OnDeveloperKey(u32 key);
+  void OnDeveloperEscape();
+  void OnDeveloperLanguage(u32 key);
+  // Reads the profile again with the world state and enters its level anew.
+  void ReloadProfile(bool save);
+  void SkipPlay();
+  void SkipScene(CHiddenObjectsScene* scene);
+  void TakeOnlyArrow(CLevelBase* level);
+  void FormatLevelLine(u32 level, char16_t* out, u32 capacity);
 
   const char16_t* m_pDataFolder;      // the data folder LoadOptions and the external archive use
   GameData* m_pData;                  // owned; also SharedInfos::m_pGameData

@@ -87,6 +87,8 @@ class CLevelBase : public CClickableElement {
   virtual void DrawHelpPage() {}
   virtual void RenderPreview() {}
   virtual bool IsPannable();
+  // The developer skip of a mini-game: its board is solved at once.
+  virtual void DeveloperSolve() {}
 
   // Called directly by the world, the scene and the mini-games.
   i32 PeekText() const;  // -1 when none

@@ -139,11 +139,6 @@ void CHiddenObjectsWorld::GetStarMetrics(f32* margin, f32* radius) {
   *radius = m_pStars ? m_pStars->m_Radius : 0.0f;
 }
 
-bool CHiddenObjectsWorld::IsZoomFixed() {
-  CLevelBase* level = CurrentLevel();
-  return level && level->GetZoomMode() != 0;
-}
-
 void CHiddenObjectsWorld::GetToolbarTextSize(f32* width, f32* height) {
   *width = m_pData ? m_pData->m_ToolbarTextSize[0] : 0.0f;
   *height = m_pData ? m_pData->m_ToolbarTextSize[1] : 0.0f;

@@ -145,6 +145,7 @@ class CDialogBase : public CComponentBase {
   C3DContainer* GetNavButton(i32 id) const;
   const i32* GetStringIndices() const { return m_pStringIndices; }
   i32 GetClickSound() const { return m_ClickSound; }
+  f32 GetNormalButtonWidth() const { return 2.0f * m_NormalHalfWidth; }
 
  protected:
   // The stored string index of an item id; -1 outside the table.

@@ -274,6 +274,24 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam>, public CSearchM
   std::vector<ClickMask> m_Masks; // click masks of the blocking pictures
   CZoneTooltip* m_pOpenZone = nullptr;  // zone tooltip opened for the carried object
   i32 m_CarriedObject = -1;
+
+ private:
+  // Drawing state
+  // The horizontal and vertical parallax factors: the intro sweep's swing
+  // while it runs, else the game's parallax.
+  CVector2 ParallaxFactors() const;
+  void DrawOverlayObjects();
+  void DrawCollisionDisplay();
+  ColorARGB CollisionColor(u32 object);
+  void DrawCollisionLabel(u32 object, ColorARGB color);
+  // Each sparkle follows its object's sparkle point with the parallax.
+  void MoveSparkles(const CVector2& factors);
+  // A sparkle: a pulse at the object's sparkle point in the scene, null
+  // when none is made.
+  CParticule* AddSparkle(u32 object, u8 effect, bool randomPhase);
+  void DrawMenubarLegend();
+  // The current profile's help flag of a tutorial index (clear without a profile).
+  bool IsTutorialSeen(u32 index) const;
 };
 
 // A LevelCreator of the level-kind table.

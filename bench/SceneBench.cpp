@@ -1,9 +1,10 @@
 // The sample game's first scene in play through the GL renderer, on SDL's
 // offscreen driver with Mesa's software rasteriser at 1024 x 768: the game
 // world with the program's level kinds, started on the data the sample
-// builder writes, enters a new game through its own request and screen
-// states (the level's entry popup passed as its next button would) and
-// plays at a fixed frame factor of 1 until the scene has settled.
+// builder writes, goes from its logos to the main menu, starts a new story
+// game and enters its first level through its own screen states (entry
+// texts paged by clicks on the next button), and plays at a fixed frame
+// factor of 1 until the scene has settled.
 // (a) Its frame, the world's Move and Render, against the same pictures and
 // quads drawn by bare OpenGL: the draws of one engine frame captured
 // (GLCapture.h). Both frames are read back and compared before timing; the
@@ -34,6 +35,8 @@
 #include "engine/core/ParamTexts.h"
 #include "engine/core/Timer.h"
 #include "engine/frame/ModuleRegistry.h"
+#include "engine/3d/Container.h"
+#include "game/interface/MenuDialog.h"
 #include "game/interface/Toolbar.h"
 #include "game/minigames/MiniGameKinds.h"
 #include "game/world/HiddenObjectsScene.h"
@@ -164,19 +167,40 @@ struct Game {
     return dynamic_cast<CHiddenObjectsScene*>(world->GetLevel(static_cast<u32>(world->GetCurrentLevel())));
   }
 
-  bool IsPopupState(i32 state) const { return state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective; }
+  bool IsPopupState(i32 state) const {
+    return state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective;
+  }
 
-  // A new game through the world's request: frames until play on the first
-  // level, a popup on the way closed by going to play with its fade; then
+  // Frames until the state is reached, at most limit; the frames run.
+  int RunUntil(i32 state, int limit) {
+    int frame = 0;
+    for (; frame < limit && !(world->GetScreenState() == state && !world->GetPendingScreenState()); ++frame) Frame();
+    return frame;
+  }
+
+  // A click of the menu dialog's navigation button (a popup's page turn).
+  void ClickNav(i32 id) {
+    C3DContainer* button = world->GetMenuDialog() ? world->GetMenuDialog()->GetNavButton(id) : nullptr;
+    if (!button) Fail("no navigation button");
+    CVector3 p;
+    button->GetPosition(&p);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, p.x, p.y);
+    Frame();
+    Send(WM_LBUTTONUP, 0, p.x, p.y);
+    Frame();
+  }
+
+  // The main menu after the logos, a new story game and frames until play
+  // on the first level, the entry texts paged by the next button; then
   // frames until the intro sweep is over and a few seconds more.
   void EnterPlay() {
-    if (Failed(world->StartNewGame(0))) std::printf("the new game was refused\n");
-    int frame = 0;
-    for (; frame < kFramesToPlay; ++frame) {
+    int frame = RunUntil(eScreenMainMenu, kFramesToPlay);
+    if (Failed(world->StartNewGame(eGameNormal))) std::printf("the new game was refused\n");
+    for (int i = 0; frame < kFramesToPlay; ++frame, ++i) {
       const i32 state = world->GetScreenState();
       if (state == eScreenPlay && !world->GetPendingScreenState() && world->GetCurrentLevel() == 0) break;
-      if (IsPopupState(state) && !world->GetPendingScreenState()) world->SetScreen(eScreenPlay, true);
-      Frame();
+      if (IsPopupState(state) && i % 10 == 0) ClickNav(eNavNext);
+      else Frame();
     }
     CHiddenObjectsScene* scene = Scene();
     inPlay = frame < kFramesToPlay && scene;
@@ -271,6 +295,8 @@ struct Game {
     }
     std::vector<int> frames;
     std::vector<double> ms;
+    if (world->GetToolbar()->GetItemTotal() < 2)
+      std::printf("click to found: not measured, the toolbar lists %u objects\n", world->GetToolbar()->GetItemTotal());
     for (int k = 0; k < kClicks && world->GetToolbar()->GetItemTotal() > 1; ++k) {
       u32 object = 0;
       f32 x = 0, y = 0;

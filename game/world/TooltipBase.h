@@ -75,6 +75,7 @@ class CTooltipBase : public CClickableElement {
   Result Create() override;   // the element's meshes, both at the reference scale
   Result Release() override;  // the class data, entries and text queue, then the element
   Result OnClick(f32 x, f32 y) override;  // the close button
+  void Update() override { UpdateFrame(); }  // the element's frame: UpdateFrame without its result
   void Render() override;
   Result SaveProgress(CDataStream* stream) override;
   Result LoadProgress(CDataStream* stream, u32 version) override;

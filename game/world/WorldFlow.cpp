@@ -22,6 +22,7 @@
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
 #include "game/world/PlayTime.h"
+#include "game/world/TooltipBase.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -93,16 +94,34 @@ void CHiddenObjectsWorld::QuitToMenu() {
 
 // --- Tooltips ----------------------------------------------------------------------------------
 
+// The world's tooltips are all of the tooltip classes (CreateTooltips).
 void CHiddenObjectsWorld::DisableTooltip(u32 index) {
-  if (index < m_Tooltips.size()) m_TooltipBusy = 3;
+  if (index >= m_Tooltips.size()) return;
+  auto* tooltip = static_cast<CTooltipBase*>(m_Tooltips[index]);
+  tooltip->Close();
+  m_TooltipBusy = 3;
+  tooltip->SetLocked(true);
 }
 
 void CHiddenObjectsWorld::EnableTooltip(u32 index) {
-  if (index < m_Tooltips.size()) m_TooltipBusy = 3;
+  if (index >= m_Tooltips.size()) return;
+  auto* tooltip = static_cast<CTooltipBase*>(m_Tooltips[index]);
+  m_TooltipBusy = 3;
+  if (!tooltip->IsOpen()) tooltip->SetState(eTooltipOpening);
+  tooltip->SetLocked(false);
 }
 
-i32 CHiddenObjectsWorld::NotifyTooltip(u32, i32, u32, bool) { return -1; }
-void CHiddenObjectsWorld::CheckTooltipsComplete() {}
+i32 CHiddenObjectsWorld::NotifyTooltip(u32 index, i32 level, u32 object, bool animate) {
+  if (index >= m_Tooltips.size() || level < 0) return -1;
+  return static_cast<CTooltipBase*>(m_Tooltips[index])->OnObjectFound(static_cast<u32>(level), object, animate);
+}
+
+void CHiddenObjectsWorld::CheckTooltipsComplete() {
+  for (CClickableElement* element : m_Tooltips) {
+    auto* tooltip = static_cast<CTooltipBase*>(element);
+    if (!tooltip->IsDone()) tooltip->CheckComplete();
+  }
+}
 void CHiddenObjectsWorld::RenderTooltips() {
   for (CClickableElement* tooltip : m_Tooltips) tooltip->Render();
 }

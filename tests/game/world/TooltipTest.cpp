@@ -8,9 +8,12 @@
 #include "game/interface/Hint.h"
 #include "game/interface/Particules.h"
 #include "game/world/Action.h"
+#include "game/world/HiddenObjectsWorld.h"
 #include "game/world/ObjectListTooltip.h"
 #include "game/world/ZoneTooltip.h"
+#include "tests/game/world/SampleData.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tools/sample/SampleGame.h"
 
 namespace world_test {
 namespace {
@@ -633,6 +636,30 @@ TEST_F(ZoneTest, ProgressIsSavedByteForByte) {
   EXPECT_EQ(list->PeekText(), 10);
   EXPECT_EQ(zones->GetCarriedKey(), static_cast<i32>(kCoin));
   EXPECT_EQ(zones->Zone(2)->m_UsesLeft, 0);
+}
+
+// --- The world's side --------------------------------------------------------------------------
+
+// The sample's world unlocks and opens, closes and locks, and tells its
+// tooltips of found objects.
+TEST(TooltipWorldTest, WorldLocksOpensAndNotifies) {
+  UserFolderScope user;
+  CSampleGame game(SampleFolder());
+  ASSERT_EQ(game.Start(), eOK);
+  CHiddenObjectsWorld* w = game.World();
+  ASSERT_GE(w->GetTooltipCount(), 1u);
+  auto* t = static_cast<CTooltipBase*>(w->GetTooltip(0));
+  EXPECT_EQ(t->GetKind() & kTooltipKindBase, kTooltipKindBase);
+  w->EnableTooltip(0);
+  EXPECT_EQ(t->IsLocked(), 0);
+  EXPECT_TRUE(t->IsOpen());
+  w->DisableTooltip(0);
+  EXPECT_EQ(t->IsLocked(), 1);
+  EXPECT_EQ(t->GetState(), u32{eTooltipClosing});
+  EXPECT_EQ(w->NotifyTooltip(0, 0, 0xFFFF, true), -1);
+  EXPECT_EQ(w->NotifyTooltip(0, -1, 0, true), -1);
+  w->EnableTooltip(99);  // past the list: nothing
+  game.Stop();
 }
 
 }  // namespace

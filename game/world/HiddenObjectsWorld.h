@@ -484,6 +484,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // The sounds volume as the stored volume times the fade.
   void FollowFadeVolume();
   void RenderCaptured();
+  // Only the given nav buttons of the menu dialog shown, and updated.
+  void ShowNav(bool previous, bool next, bool close);
   // The popup's nav buttons by its page, its update with the clicked one;
   // true when it passed its last page.
   bool StepPopup(CPopupText* popup, bool close);

@@ -16,6 +16,7 @@
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WideString.h"
 #include "engine/services/Languages.h"
+#include "engine/services/RawTextFile.h"
 #include "engine/services/StringsManager.h"
 #include "game/interface/InertiaPosition.h"
 #include "game/interface/UiHostB.h"
@@ -30,20 +31,6 @@ constexpr u32 kExtraNameUnits = 33;  // EXTRA_CREDITS_NAME_%s: 32 characters and
 
 const char16_t* TextExtension(i32 fontType) {
   return fontType == kCharsetFont ? u".utf8.indexed.ucs2.raw" : u".utf8.ucs2.raw";
-}
-
-// The header of a text file: u8 character size, u32 text length, u8 index
-// entry size, u32 index count.
-struct RawTextHeader {
-  u8 m_CharSize;
-  u32 m_Length;
-  u8 m_IndexSize;
-  u32 m_Count;
-};
-
-bool ReadHeader(CDataStream* stream, RawTextHeader* h) {
-  return stream->Read(&h->m_CharSize, 1, 1) && stream->Read(&h->m_Length, 4, 1) && stream->Read(&h->m_IndexSize, 1, 1) &&
-         stream->Read(&h->m_Count, 4, 1) && h->m_CharSize == 2 && h->m_IndexSize == 2;
 }
 
 void CloseStream(CDataStream* stream) {
@@ -64,22 +51,24 @@ Result CHiddenObjectsWorld::OnWhoisTextEx(const char16_t* name, char16_t* buffer
     return eFailed;
   }
   RawTextHeader h{};
-  if (!ReadHeader(stream, &h)) {
+  if (!ReadRawTextHeader(stream, &h)) {
     CloseStream(stream);
     return eFailed;
   }
-  if (h.m_Length >= kWideTextUnits) {
+  if (h.m_TextLength >= kWideTextUnits) {
     WriteLog(s->m_LogPath, WorldLogSwitch(), u"# CHiddenObjectsWorld::OnWhoisTextEx failed! \"%s\" is too big !!!\n",
              name);
     CloseStream(stream);
     return eFailed;
   }
-  const bool read = h.m_Length == 0 || stream->Read(buffer, 2, h.m_Length);
+  std::unique_ptr<char16_t[]> text = ReadRawTextUnits(stream, h.m_TextLength);
   CloseStream(stream);
-  if (!read) return eFailed;
-  buffer[h.m_Length] = 0;
+  if (!text) return eFailed;
+  for (u32 i = 0; i < h.m_TextLength; ++i) buffer[i] = text[i];
+  buffer[h.m_TextLength] = 0;
+  // The NULs that end the entries, and the line-break symbol, become line feeds.
   const char16_t lineBreak = ServiceGetSymbol(s, u'|');
-  for (u32 i = 0; i + 1 < h.m_Length; ++i)
+  for (u32 i = 0; i + 1 < h.m_TextLength; ++i)
     if (buffer[i] == 0 || buffer[i] == lineBreak) buffer[i] = u'\n';
   return eOK;
 }
@@ -156,42 +145,23 @@ Result CHiddenObjectsWorld::Load_Legals(i32 language) {
              name);
     return eFailed;
   }
-  RawTextHeader h{};
-  // The text and its offsets must be in the file before anything is made for them.
-  const i32 start = stream->Tell();
-  const bool header = ReadHeader(stream, &h);
-  stream->Seek(0, SEEK_END);
-  const i64 left = static_cast<i64>(stream->Tell()) - start - 10;
-  stream->Seek(start + 10, SEEK_SET);
-  if (!header || left < 2 * (static_cast<i64>(h.m_Length) + h.m_Count)) {
-    CloseStream(stream);
-    return eFailed;
-  }
-  char16_t* text = new (std::nothrow) char16_t[h.m_Length + 1];
-  u16* offsets = new (std::nothrow) u16[h.m_Count + 1];
-  const bool read = text && offsets && (h.m_Length == 0 || stream->Read(text, 2, h.m_Length)) &&
-                    (h.m_Count == 0 || stream->Read(offsets, 2, h.m_Count));
+  RawTextTable table;
+  const Result read = ReadRawTextTable(stream, &table);
   CloseStream(stream);
-  if (!read) {
-    delete[] text;
-    delete[] offsets;
-    return eFailed;
-  }
-  text[h.m_Length] = 0;
+  if (Failed(read)) return read;
   const char16_t lineBreak = ServiceGetSymbol(s, u'|');
   const CStringsManager* strings = m_pStringsManager;
   const TextStyle& legal = m_pData->m_LegalsTextStyle;
   const i32 width = s->m_VirtualWidth - s->m_VirtualWidth / 10 - m_PopupTextBorder;
   f32 pageHeight = 0.0f;
   Result result = eOK;
-  for (u32 i = 0; i < h.m_Count && Succeeded(result); ++i) {
-    if (offsets[i] >= h.m_Length) continue;
+  for (u32 i = 0; i < table.m_EntryCount && Succeeded(result); ++i) {
     LegalLine* line = new (std::nothrow) LegalLine{};
     if (!line) {
       result = eOutOfMemory;
       break;
     }
-    const char16_t* entry = text + offsets[i];
+    const char16_t* entry = table.m_pText.get() + table.m_pOffsets[i];
     line->m_bLink = entry[0] == u'@';
     if (line->m_bLink) ++entry;
     WStrCopy(line->m_Url, kWideTextUnits, entry);
@@ -213,8 +183,6 @@ Result CHiddenObjectsWorld::Load_Legals(i32 language) {
       result = eOutOfMemory;
     }
   }
-  delete[] text;
-  delete[] offsets;
   m_TextExtent[1] = pageHeight;
   m_TextScroll = 0.0f;
   m_bTextPageReset = 1;
@@ -290,7 +258,11 @@ void CHiddenObjectsWorld::RenderLegals() {
                         legal.m_ScaleX, legal.m_ScaleY, nullptr, nullptr, 0);
       const bool over = px >= x && px <= x + line->m_Width && py >= y && py <= y + line->m_Height;
       if (line->m_bLink && over && s->m_MouseReleased[0] && m_pData->m_bExternalLinks) {
-        RequestOpenUrl(line->m_Url);
+        // The page gives way to the confirmation.
+        char16_t url[kWideTextUnits];
+        WStrCopy(url, kWideTextUnits, line->m_Url);
+        FreeCreditLines();
+        RequestOpenUrl(url);
         return;
       }
     }

@@ -23,6 +23,7 @@
 #include "game/world/LevelTypes.h"
 #include "game/world/PlayTime.h"
 #include "game/world/TooltipBase.h"
+#include "platform/os/Shell.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -328,37 +329,41 @@ Result CHiddenObjectsWorld::ShowLevelEntryText() {
 
 // --- Pages and addresses -----------------------------------------------------------------------
 
-Result CHiddenObjectsWorld::OpenMoreGames(i32 language) {
-  CloseMoreGames();
-  m_pMoreGames = new (std::nothrow) CMoreGames(m_pSharedInfos, this);
-  if (!m_pMoreGames) return eOutOfMemory;
-  if (Succeeded(m_pMoreGames->Load(language))) return eOK;
-  CloseMoreGames();
+namespace {
+
+template <typename Page>
+void ClosePageObject(Page*& page) {
+  if (!page) return;
+  page->Unload();
+  delete page;
+  page = nullptr;
+}
+
+// A page made and loaded in the language; none is left on failure.
+template <typename Page>
+Result OpenPageObject(Page*& page, SharedInfos* shared, CMenuHost* host, i32 language) {
+  ClosePageObject(page);
+  page = new (std::nothrow) Page(shared, host);
+  if (!page) return eOutOfMemory;
+  if (Succeeded(page->Load(language))) return eOK;
+  ClosePageObject(page);
   return eFailed;
 }
 
-void CHiddenObjectsWorld::CloseMoreGames() {
-  if (!m_pMoreGames) return;
-  m_pMoreGames->Unload();
-  delete m_pMoreGames;
-  m_pMoreGames = nullptr;
+}  // namespace
+
+Result CHiddenObjectsWorld::OpenMoreGames(i32 language) {
+  return OpenPageObject(m_pMoreGames, m_pSharedInfos, this, language);
 }
+
+void CHiddenObjectsWorld::CloseMoreGames() { ClosePageObject(m_pMoreGames); }
 
 Result CHiddenObjectsWorld::OpenMoreBonus(i32 language) {
-  CloseMoreBonus();
-  m_pMoreBonus = new (std::nothrow) CMoreBonus(m_pSharedInfos, this);
-  if (!m_pMoreBonus) return eOutOfMemory;
-  if (Succeeded(m_pMoreBonus->Load(language))) return eOK;
-  CloseMoreBonus();
-  return eFailed;
+  return OpenPageObject(m_pMoreBonus, m_pSharedInfos, this, language);
 }
 
 void CHiddenObjectsWorld::CloseMoreBonus() {
-  if (m_pMoreBonus) {
-    m_pMoreBonus->Unload();
-    delete m_pMoreBonus;
-    m_pMoreBonus = nullptr;
-  }
+  ClosePageObject(m_pMoreBonus);
   if (m_pData && m_pData->m_GameMode == eGameBonus) {
     if (CLevelBase* level = CurrentLevel()) level->UnloadAssets();
     m_CurrentLevel = -1;
@@ -366,12 +371,16 @@ void CHiddenObjectsWorld::CloseMoreBonus() {
 }
 
 // An address is kept for the player to confirm (an empty one only clears
-// the kept one); null opens the kept address.
+// the kept one, and one that is not http or https is never kept); null
+// opens the kept address.
 void CHiddenObjectsWorld::RequestOpenUrl(const char16_t* url) {
   char16_t* kept = m_pData->m_PendingUrl;
   if (url) {
-    WStrCopy(kept, kLongTextUnits, url);
-    if (!kept[0]) return;
+    kept[0] = 0;
+    if (!OsIsWebAddress(url) || !WStrCopy(kept, kLongTextUnits, url)) {
+      kept[0] = 0;
+      return;
+    }
     if (m_pMenuDialog) m_pMenuDialog->Open(kDialogConfirmUrl);
     SetScreen(eScreenMainMenu, true);
     return;

@@ -73,13 +73,17 @@ void CHiddenObjectsWorld::RenderCaptured() {
   if (m_pScreenshot) m_pScreenshot->RenderAlpha(255);
 }
 
+void CHiddenObjectsWorld::ShowNav(bool previous, bool next, bool close) {
+  if (!m_pMenuDialog) return;
+  m_pMenuDialog->HideNavButtons();
+  m_pMenuDialog->ShowNavButtons(previous, next, close);
+  m_pMenuDialog->UpdateNavButtons();
+}
+
 // The nav buttons of a paged popup and its step with the clicked one.
 bool CHiddenObjectsWorld::StepPopup(CPopupText* popup, bool close) {
   if (!popup) return true;
-  if (m_pMenuDialog) {
-    m_pMenuDialog->ShowNavButtons(!popup->IsOnFirstPage(), true, close);
-    m_pMenuDialog->UpdateNavButtons();
-  }
+  ShowNav(!popup->IsOnFirstPage(), true, close);
   const i32 nav = m_pMenuDialog ? m_pMenuDialog->GetClickedNavButton() : ePopupConsumed;
   return popup->Update(nav, 0.0f) != ePopupConsumed;
 }

@@ -51,23 +51,16 @@ void CHiddenObjectsWorld::MoveMenuState() {
         const i32 link = button - kFirstCreditsLink;
         if (link >= 0 && link < 3 && m_pData->m_bExternalLinks) {
           m_pMenuDialog->UnloadCredits();
+          FreeCreditsText();
           RequestOpenUrl(kCreditsUrls[link]);
         }
       }
       ScrollCredits();
-      if (m_pMenuDialog) {
-        m_pMenuDialog->HideNavButtons();
-        m_pMenuDialog->ShowNavButtons(false, false, true);
-        m_pMenuDialog->UpdateNavButtons();
-      }
+      ShowNav(false, false, true);
       break;
     case eScreenLegals:
       ScrollLegals();
-      if (m_pMenuDialog) {
-        m_pMenuDialog->HideNavButtons();
-        m_pMenuDialog->ShowNavButtons(false, false, true);
-        m_pMenuDialog->UpdateNavButtons();
-      }
+      ShowNav(false, false, true);
       break;
     default:
       break;

@@ -38,9 +38,7 @@ void CHiddenObjectsWorld::MoveOutroState() {
     case eScreenOutroMenu:
       PointerParallax(false);
       if (!m_pMenuDialog) break;
-      m_pMenuDialog->HideNavButtons();
-      m_pMenuDialog->ShowNavButtons(false, false, true);
-      m_pMenuDialog->UpdateNavButtons();
+      ShowNav(false, false, true);
       if (m_pMenuDialog->GetClickedNavButton() == eNavClose) {
         m_pMenuDialog->PlaySound();
         LeaveOutroMenu();

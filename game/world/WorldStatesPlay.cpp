@@ -34,9 +34,7 @@ void CHiddenObjectsWorld::MovePlayState() {
       break;
     case eScreenPreview:
       if (!menu) break;
-      menu->HideNavButtons();
-      menu->ShowNavButtons(false, true, false);
-      menu->UpdateNavButtons();
+      ShowNav(false, true, false);
       if (menu->GetClickedNavButton() == eNavNext) {
         menu->PlaySound();
         SetScreen(eScreenPlay, true);
@@ -57,11 +55,7 @@ void CHiddenObjectsWorld::MovePlayState() {
         SetScreen(eScreenPlay, true);
         break;
       }
-      if (menu) {
-        menu->ShowNavButtons(!m_pPopupTuto->IsOnFirstPage() || level->HasPrevHelpPage(), level->HasNextHelpPage(),
-                             true);
-        menu->UpdateNavButtons();
-      }
+      ShowNav(!m_pPopupTuto->IsOnFirstPage() || level->HasPrevHelpPage(), level->HasNextHelpPage(), true);
       const i32 nav = menu ? menu->GetClickedNavButton() : eNavNone;
       switch (m_pPopupTuto->Update(nav, 0.0f)) {
         case eNavPrevious:
@@ -199,11 +193,9 @@ void CHiddenObjectsWorld::RenderPlay() {
   }
   const bool quiz = level->GetKind() == eLevelScene && level->GetMode() == kModeQuiz;
   if (quiz) {
-    if (m_pPopupInGame && IsFadeDone()) {
-      // The quiz is the scene's own: it draws and answers it in its Render.
-    } else if (m_pBackground) {
-      m_pBackground->RenderDarken(255);
-    }
+    // The scene draws its quiz and takes the answers once the fade is done;
+    // until then the screen stays dark.
+    if (!IsFadeDone() && m_pBackground) m_pBackground->RenderDarken(255);
     return;
   }
   const u32 index = level->GetTutorialIndex();

@@ -119,3 +119,55 @@ TEST_F(WorldMenusTest, OverLongCreditsStayWithinTheirBuffer) {
 
 }  // namespace
 }  // namespace world_test
+
+namespace world_test {
+namespace {
+
+// The pages of the menus: each opened by its item and closed by the close
+// button, back to the main menu with nothing left loaded.
+TEST_F(WorldMenusTest, PagesOpenFromTheirItemsAndCloseBackToTheMenu) {
+  Start();
+  w->Data()->m_bLegals = 1;
+  ASSERT_TRUE(RunUntil(eScreenMainMenu));
+  struct Case {
+    std::vector<u32> clicks;
+    i32 page;
+  } const cases[] = {{{6}, eScreenMoreGames}, {{5, 39}, eScreenCredits}, {{5, 40}, eScreenLegals}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    w->GetMenuDialog()->Open(0);
+    for (u32 id : c.clicks) Click(id);
+    ASSERT_TRUE(RunUntil(c.page, 120));
+    for (int i = 0; i < 20; ++i) Frame();
+    if (c.page == eScreenLegals) {
+      // The sample's link entry: drawn without its '@', and a release on it
+      // keeps its address for confirmation.
+      f32 y = 0;
+      const LegalLine* link = nullptr;
+      for (uintptr_t v = w->CreditLines().First(); v && !link; v = w->CreditLines().Next()) {
+        const LegalLine* line = reinterpret_cast<const LegalLine*>(v);
+        if (line->m_bLink) link = line;
+        else y += line->m_Height;
+      }
+      ASSERT_NE(link, nullptr);
+      EXPECT_EQ(std::u16string(link->m_Url), u"https://dejavu-fonts.github.io/");
+      EXPECT_EQ(std::u16string(link->m_Text).find(u'@'), std::u16string::npos);
+      ClickAt(0.1f * s->m_VirtualWidth + 2, y + link->m_Height / 2);
+      EXPECT_EQ(std::u16string(w->Data()->m_PendingUrl), u"https://dejavu-fonts.github.io/");
+      EXPECT_EQ(w->GetMenuDialog()->GetCurrentDialog(), 3);
+      EXPECT_EQ(w->CreditLines().First(), 0u) << "the page gave way";
+      ASSERT_TRUE(RunUntil(eScreenMainMenu, 120));
+      continue;
+    }
+    if (c.page == eScreenCredits) {
+      EXPECT_NE(w->GetCreditsText(), nullptr);
+    }
+    ClickNav(eNavClose);
+    ASSERT_TRUE(RunUntil(eScreenMainMenu, 120));
+    EXPECT_EQ(w->CreditLines().First(), 0u);
+    EXPECT_EQ(w->GetCreditsText(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace world_test

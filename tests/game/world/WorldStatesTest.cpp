@@ -7,6 +7,7 @@
 
 #include "game/interface/LayeredMenu.h"
 #include "game/world/LevelBase.h"
+#include "platform/win/Keys.h"
 #include "tests/game/world/WorldFlowFixture.h"
 
 namespace world_test {
@@ -49,6 +50,26 @@ TEST_F(WorldStatesTest, MainMenuToOptionsAndBackByClicks) {
   EXPECT_EQ(s->m_MouseReleased[0], 0);
   EXPECT_EQ(w->GetScreenState(), eScreenMainMenu) << "a change with fade waits for the frame";
   EXPECT_EQ(w->GetPendingScreenState(), eScreenCreditsLoad);
+  w->ApplyPendingScreen();
+  EXPECT_EQ(w->GetScreenState(), eScreenCreditsLoad);
+  EXPECT_EQ(w->GetPrevScreenState(), eScreenMainMenu);
+
+  // With the developer mode and Ctrl held a change with fade is immediate.
+  struct Case {
+    u8 developer, ctrl;
+    bool immediate;
+  } const cases[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}};
+  const u8 ctrl = KeyIndexFromVirtualKey(VK_CONTROL);
+  for (const Case& c : cases) {
+    w->Data()->m_bDeveloperMode = c.developer;
+    s->m_KeyDown[ctrl] = c.ctrl;
+    if (w->GetPendingScreenState() != 0) w->ApplyPendingScreen();
+    w->SetScreen(eScreenMainMenu, false);
+    w->SetScreen(eScreenLegalsLoad, true);
+    EXPECT_EQ(w->GetScreenState(), c.immediate ? eScreenLegalsLoad : eScreenMainMenu);
+    EXPECT_EQ(w->GetPendingScreenState(), c.immediate ? 0 : eScreenLegalsLoad);
+  }
+  s->m_KeyDown[ctrl] = 0;
 }
 
 // New game: the level is asked for, left, entered behind its text or at

@@ -164,6 +164,66 @@ void TooltipFiles() {
   Save("tooltip", "zones.raw", zones.s);
 }
 
+// ---- Scene levels ----
+
+// A hidden-object scene of three objects (two hidden objects, an arrow to
+// level 1) and one param that starts in the hidden mode, goes on to the
+// quiz and has a click mask.
+void SceneLevels() {
+  Bytes b;
+  b.U16(kRawFileVersion).U32(6).Text("Tracer");
+  b.F32(1024).F32(768).U32(0).U32(3);
+  const u32 kinds[3] = {1, 1, 6};
+  for (u32 i = 0; i < 3; ++i) {
+    b.U8(0).U32(kinds[i]).U32(3).U32(10 + i).F32(100.0f * i + 50).F32(50).F32(0);
+    b.U32(0).U32(0).U32(0).U32(0).U16(0).F32(0).F32(0).U8(0).U8(0);
+  }
+  b.U16(0).U16(1).U16(2);
+  b.U32(1).U32(0).U32(1).U32(2).U32(1);  // one param, param 0, an arrow: item 2 to level 1
+  auto text = [&b](i32 id) { b.U32(static_cast<u32>(id)).U8(0).U32(0).U8(0); };
+  b.U8(0).U32(0).U8(0).U8(0).U8(0).U8(0).F32(0).F32(1).U8(0).U16(0xFFFF);
+  text(-1);
+  b.Text(std::string(260, '\0'));
+  text(-1);
+  b.U8(1).U16(0x0000);  // show item 0 of level 0 on entry
+  for (int i = 0; i < 5; ++i) b.U8(0);
+  text(-1);
+  b.U16(0xFFFF);
+  text(-1);
+  for (int i = 0; i < 7; ++i) b.U8(0);
+  for (int i = 0; i < 2; ++i) b.F32(10).F32(20).U16(0xFFFF).U8(0);
+  b.U16(3).U8(0);  // the arrow's sound, no ghosts
+  // The scene part.
+  b.U32(8).U32(2).U32(1).U8(0).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(14);
+  text(-1);
+  b.U8(0);
+  for (u32 mode = 0; mode < 4; ++mode) {
+    b.U8(0).U8(0);
+    text(mode == 1 ? 5 : -1);
+    text(-1);
+    b.U8(mode == 1).U32(3).U8(0).U8(0).U8(0).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(mode == 1 ? 7 : 6);
+    b.U8(0).U8(0).U16(mode == 1 ? 2 : 0);
+    if (mode == 1) b.U32(1).U32(0);
+  }
+  for (int i = 0; i < 6; ++i) b.U8(0);         // no-burst and sparkling flags
+  b.U8(0).U16(1).U32(1).U8(0).U16(0).U8(0).U16(0);  // object 0 finds object 1 with it
+  b.U16(0).U16(0).U16(0).U16(1).U32(0).U16(0).U16(0);  // object 1 reveals object 0
+  b.U16(0xFFFF).U8(0).U8(0);
+  b.U32(40).U32(2);  // the quiz: question 40, two columns
+  for (u32 a = 0; a < 4; ++a) {
+    const bool right = a == 1;
+    b.U32(a < 3 ? 41 + a : 0xFFFFFFFF).U8(right).U32(50 + a);
+    if (right) b.U8(1).U32(0x00000001).U8(0).U8(0).U8(0).U8(0).U8(1).U16(0x0000);
+    b.U32(0xFFFFFFFF).U32(right ? 1 : 0xFFFFFFFF).U16(0xFFFF).U32(60 + a);
+    for (int i = 0; i < 6; ++i) b.U8(0);
+    b.U32(0xFFFFFFFF).U32(0xFFFFFFFF).U16(0xFFFF);
+  }
+  for (int i = 0; i < 8; ++i) b.U16(0xFFFF);
+  for (int i = 0; i < 3; ++i) b.F32(64).F32(32);
+  b.U8(1).U8(0).U8(1).U32(2).U32(0xF0F0F0F0).U32(1);  // the sweep, one mask of two words
+  Save("scene", "scene.raw", b.s);
+}
+
 // ---- Models ----
 
 void Models(SharedInfos* shared) {
@@ -359,6 +419,7 @@ int main(int argc, char** argv) {
   Constructions();
   ConstructFiles();
   TooltipFiles();
+  SceneLevels();
   Models(shared);
   Scene3ds();
   Pngs(shared);

@@ -13,6 +13,7 @@
 #include "engine/core/DataStream.h"
 #include "engine/core/SharedInfos.h"
 #include "game/world/ElementAssets.h"
+#include "game/world/FieldStream.h"
 #include "game/world/GameHost.h"
 #include "game/world/HiddenObjectsScene.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 constexpr u32 kSilhouetteCreation = 0x8010;
 constexpr u32 kSilhouetteRender = 0xC29;
-
-bool Get(CDataStream* s, void* p, u32 size) { return s->Read(p, size, 1); }
-
-bool ReadText(CDataStream* s, TextRef* t) {
-  return Get(s, &t->m_Id, 4) && Get(s, &t->m_bRepeat, 1) && Get(s, &t->m_Spare, 4) && Get(s, &t->m_bShown, 1);
-}
 
 // An action of class T read into out.
 template <typename T>
@@ -48,21 +43,21 @@ bool IsLevelRef(i32 v, const SceneLimits& l) { return v == -1 || (v >= 0 && stat
 // u16 count, then that many u32 object indexes, each an object of the scene.
 bool ReadObjects(CDataStream* s, const SceneLimits& l, std::vector<u32>* out) {
   u16 count = 0;
-  if (!Get(s, &count, 2)) return false;
+  if (!GetField(s, &count, 2)) return false;
   std::vector<u32> list;
   for (u32 i = 0; i < count; ++i) {
     u32 object = 0;
-    if (!Get(s, &object, 4) || object >= l.m_Objects || Failed(VectorAppend(list, object))) return false;
+    if (!GetField(s, &object, 4) || object >= l.m_Objects || Failed(VectorAppend(list, object))) return false;
   }
   *out = std::move(list);
   return true;
 }
 
 Result ReadBlock(CDataStream* s, SharedInfos* shared, const SceneLimits& l, SceneModeBlock* b) {
-  if (!Get(s, &b->m_BurstEffect, 1) || !Get(s, &b->m_SparkleEffect, 1) || !ReadText(s, &b->m_IntroText) ||
-      !ReadText(s, &b->m_LeaveText) || !Get(s, &b->m_bRandomSubset, 1) || !Get(s, &b->m_ExtraSeconds, 4) ||
-      !Get(s, &b->m_bFlashlight, 1) || !Get(s, &b->m_KeptByte, 1) || !Get(s, &b->m_bGhostsClickable, 1) ||
-      !Get(s, &b->m_OtherParam, 4) || !Get(s, &b->m_NextLevel, 4) || !Get(s, &b->m_NextMode, 4)) {
+  if (!GetField(s, &b->m_BurstEffect, 1) || !GetField(s, &b->m_SparkleEffect, 1) || !ReadTextRef(s, &b->m_IntroText) ||
+      !ReadTextRef(s, &b->m_LeaveText) || !GetField(s, &b->m_bRandomSubset, 1) || !GetField(s, &b->m_ExtraSeconds, 4) ||
+      !GetField(s, &b->m_bFlashlight, 1) || !GetField(s, &b->m_KeptByte, 1) || !GetField(s, &b->m_bGhostsClickable, 1) ||
+      !GetField(s, &b->m_OtherParam, 4) || !GetField(s, &b->m_NextLevel, 4) || !GetField(s, &b->m_NextMode, 4)) {
     return eFailed;
   }
   if (!IsParamRef(b->m_OtherParam, l) || !IsLevelRef(b->m_NextLevel, l)) return eFailed;
@@ -96,19 +91,19 @@ Result ReadBranchActions(CDataStream* s, SharedInfos* shared, QuizBranch* b) {
 
 // The branch after its text: other param, next level, sound.
 bool ReadBranchEnd(CDataStream* s, const SceneLimits& l, QuizBranch* b) {
-  return Get(s, &b->m_OtherParam, 4) && Get(s, &b->m_NextLevel, 4) && Get(s, &b->m_Sound, 2) &&
+  return GetField(s, &b->m_OtherParam, 4) && GetField(s, &b->m_NextLevel, 4) && GetField(s, &b->m_Sound, 2) &&
          IsParamRef(b->m_OtherParam, l) && IsLevelRef(b->m_NextLevel, l);
 }
 
 Result ReadQuiz(CDataStream* s, SharedInfos* shared, const SceneLimits& l, SceneParam* p) {
-  if (!Get(s, &p->m_QuizQuestion, 4) || !Get(s, &p->m_QuizLayout, 4)) return eFailed;
+  if (!GetField(s, &p->m_QuizQuestion, 4) || !GetField(s, &p->m_QuizLayout, 4)) return eFailed;
   for (QuizAnswer& a : p->m_Answers) {
-    if (!Get(s, &a.m_Text, 4) || !Get(s, &a.m_bRight, 1) || !Get(s, &a.m_Right.m_Text, 4)) return eFailed;
+    if (!GetField(s, &a.m_Text, 4) || !GetField(s, &a.m_bRight, 1) || !GetField(s, &a.m_Right.m_Text, 4)) return eFailed;
     if (a.m_bRight) {
       const Result r = ReadBranchActions(s, shared, &a.m_Right);
       if (Failed(r)) return r;
     }
-    if (!ReadBranchEnd(s, l, &a.m_Right) || !Get(s, &a.m_Wrong.m_Text, 4)) return eFailed;
+    if (!ReadBranchEnd(s, l, &a.m_Right) || !GetField(s, &a.m_Wrong.m_Text, 4)) return eFailed;
     const Result r = ReadBranchActions(s, shared, &a.m_Wrong);
     if (Failed(r)) return r;
     if (!ReadBranchEnd(s, l, &a.m_Wrong)) return eFailed;
@@ -121,21 +116,21 @@ Result ReadAliases(CDataStream* s, const SceneLimits& l, SceneParam* p) {
     return eOutOfMemory;
   }
   for (AliasList& a : p->m_Aliases) {
-    if (!Get(s, &a.m_bUnlisted, 1) || !ReadObjects(s, l, &a.m_Objects)) return eFailed;
+    if (!GetField(s, &a.m_bUnlisted, 1) || !ReadObjects(s, l, &a.m_Objects)) return eFailed;
   }
   for (RevealList& r : p->m_Reveals) {
-    if (!Get(s, &r.m_Kept, 2) || !ReadObjects(s, l, &r.m_Objects)) return eFailed;
+    if (!GetField(s, &r.m_Kept, 2) || !ReadObjects(s, l, &r.m_Objects)) return eFailed;
   }
   return eOK;
 }
 
 // One param's scene part, in file order.
 Result ReadSceneParam(CDataStream* s, SharedInfos* shared, const SceneLimits& l, SceneParam* p) {
-  if (!Get(s, &p->m_ToolbarLimit, 4) || !Get(s, &p->m_SubsetSize, 4) || !Get(s, &p->m_StartMode, 4)) return eFailed;
+  if (!GetField(s, &p->m_ToolbarLimit, 4) || !GetField(s, &p->m_SubsetSize, 4) || !GetField(s, &p->m_StartMode, 4)) return eFailed;
   Result r = ReadAction(s, shared, &p->m_pClickableActions);
   if (Failed(r)) return r;
-  if (!Get(s, &p->m_FollowUpParam, 4) || !Get(s, &p->m_FollowUpLevel, 4) || !Get(s, &p->m_FollowUpMode, 4) ||
-      !ReadText(s, &p->m_FollowUpText) || !IsParamRef(p->m_FollowUpParam, l) ||
+  if (!GetField(s, &p->m_FollowUpParam, 4) || !GetField(s, &p->m_FollowUpLevel, 4) || !GetField(s, &p->m_FollowUpMode, 4) ||
+      !ReadTextRef(s, &p->m_FollowUpText) || !IsParamRef(p->m_FollowUpParam, l) ||
       !IsLevelRef(p->m_FollowUpLevel, l)) {
     return eFailed;
   }
@@ -147,14 +142,14 @@ Result ReadSceneParam(CDataStream* s, SharedInfos* shared, const SceneLimits& l,
   if (!ReadBytes(s, n, &p->m_NoBurst) || !ReadBytes(s, n, &p->m_Sparkling)) return eFailed;
   r = ReadAliases(s, l, p);
   if (Failed(r)) return r;
-  if (!Get(s, &p->m_GhostSound, 2) || !Get(s, &p->m_GhostSparkle, 1) || !Get(s, &p->m_GhostBurst, 1)) return eFailed;
+  if (!GetField(s, &p->m_GhostSound, 2) || !GetField(s, &p->m_GhostSparkle, 1) || !GetField(s, &p->m_GhostBurst, 1)) return eFailed;
   r = ReadQuiz(s, shared, l, p);
   if (Failed(r)) return r;
   for (u16& sound : p->m_FoundSounds) {
-    if (!Get(s, &sound, 2)) return eFailed;
+    if (!GetField(s, &sound, 2)) return eFailed;
   }
   for (u16& sound : p->m_ListCompleteSounds) {
-    if (!Get(s, &sound, 2)) return eFailed;
+    if (!GetField(s, &sound, 2)) return eFailed;
   }
   if (Failed(VectorAssign(p->m_SparkleRemoved, n, u8{0})) ||
       Failed(VectorAssign(p->m_Sparkles, n, static_cast<CParticule*>(nullptr))) ||
@@ -223,19 +218,19 @@ Result CHiddenObjectsScene::ReadRaw(CDataStream* stream) {
   std::vector<CVector2> sizes;
   for (u32 i = 0; i < limits.m_Objects; ++i) {
     CVector2 size;
-    if (!Get(stream, &size.x, 4) || !Get(stream, &size.y, 4)) return eFailed;
+    if (!GetField(stream, &size.x, 4) || !GetField(stream, &size.y, 4)) return eFailed;
     if (Failed(VectorAppend(sizes, size))) return eOutOfMemory;
   }
   u8 maskCount = 0;
-  if (!Get(stream, &m_bSweep, 1) || !Get(stream, &m_bSweepPlayed, 1) || !Get(stream, &maskCount, 1)) return eFailed;
+  if (!GetField(stream, &m_bSweep, 1) || !GetField(stream, &m_bSweepPlayed, 1) || !GetField(stream, &maskCount, 1)) return eFailed;
   std::vector<ClickMask> masks;
   if (Failed(VectorResize(masks, maskCount))) return eOutOfMemory;
   for (ClickMask& mask : masks) {
     u32 words = 0;
-    if (!Get(stream, &words, 4)) return eFailed;
+    if (!GetField(stream, &words, 4)) return eFailed;
     for (u32 w = 0; w < words; ++w) {
       u32 word = 0;
-      if (!Get(stream, &word, 4)) return eFailed;
+      if (!GetField(stream, &word, 4)) return eFailed;
       if (Failed(VectorAppend(mask.m_Words, word))) return eOutOfMemory;
     }
   }

@@ -162,17 +162,19 @@ Result CHiddenObjectsScene::QuizRender() {
       hovered[pos] = pen.z != 0.0f;
     }
   }
+  // With a choice the next button applies it; a click on an answer (again)
+  // chooses that one.
   CDialogBase* dialog = host.GetMenuDialog();
-  if (m_QuizChoice != kNoQuizChoice) {
-    if (!dialog) return eFailed;
+  if (m_QuizChoice != kNoQuizChoice && dialog) {
     dialog->HideNavButtons();
     dialog->ShowNavButtons(false, true, false);
     dialog->UpdateNavButtons();
     dialog->RenderNavButtons();
-    if (dialog->GetClickedNavButton() == eNavNone) return eFailed;
-    dialog->PlaySound();
-    QuizOnAnswer();
-    return eOK;
+    if (dialog->GetClickedNavButton() != eNavNone) {
+      dialog->PlaySound();
+      QuizOnAnswer();
+      return eOK;
+    }
   }
   if (!s->m_MouseReleased[0]) return eFailed;
   for (u32 pos = 0; pos < kQuizAnswers; ++pos) {

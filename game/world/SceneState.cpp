@@ -3,21 +3,11 @@
 // progress is read whole and checked before the scene changes.
 #include "engine/core/Allocate.h"
 #include "engine/core/DataStream.h"
+#include "game/world/FieldStream.h"
 #include "game/world/GameHost.h"
 #include "game/world/HiddenObjectsScene.h"
 
 namespace {
-
-bool Get(CDataStream* s, void* p, u32 size) { return s->Read(p, size, 1); }
-bool Put(CDataStream* s, const void* p, u32 size) { return s->Write(p, size, 1); }
-
-bool ReadText(CDataStream* s, TextRef* t) {
-  return Get(s, &t->m_Id, 4) && Get(s, &t->m_bRepeat, 1) && Get(s, &t->m_Spare, 4) && Get(s, &t->m_bShown, 1);
-}
-
-bool WriteText(CDataStream* s, const TextRef& t) {
-  return Put(s, &t.m_Id, 4) && Put(s, &t.m_bRepeat, 1) && Put(s, &t.m_Spare, 4) && Put(s, &t.m_bShown, 1);
-}
 
 // One param's saved records, as read before they replace the param's.
 struct SavedSceneParam {
@@ -38,21 +28,21 @@ TextRef* BlockText(SceneModeBlock& b, u32 k) {
 Result CHiddenObjectsScene::SaveProgress(CDataStream* stream) {
   if (Failed(CLevelBase::SaveProgress(stream))) return eFailed;
   const u32 objects = GetItemCount();
-  bool ok = Put(stream, &m_FollowUpObject, 4) && Put(stream, &m_bBusy, 1) && Put(stream, &m_bFollowUpVisible, 1) &&
-            Put(stream, &m_ParamCount, 4);
+  bool ok = PutField(stream, &m_FollowUpObject, 4) && PutField(stream, &m_bBusy, 1) && PutField(stream, &m_bFollowUpVisible, 1) &&
+            PutField(stream, &m_ParamCount, 4);
   for (u32 i = 0; ok && i < m_ParamCount; ++i) {
     SceneParam* p = GetRecord(i);
-    ok = p && WriteText(stream, p->m_FollowUpText) && Put(stream, &p->m_FollowUpBurst, 1);
+    ok = p && WriteTextRef(stream, p->m_FollowUpText) && PutField(stream, &p->m_FollowUpBurst, 1);
     for (u32 b = 0; ok && b < kSceneSearchModes; ++b) {
-      for (u32 k = 0; ok && k < 3; ++k) ok = WriteText(stream, *BlockText(p->m_Blocks[b], k));
+      for (u32 k = 0; ok && k < 3; ++k) ok = WriteTextRef(stream, *BlockText(p->m_Blocks[b], k));
     }
     for (u32 j = 0; ok && j < objects; ++j) {
       const u8 removed = j < p->m_SparkleRemoved.size() ? p->m_SparkleRemoved[j] : 0;
-      ok = Put(stream, &removed, 1);
+      ok = PutField(stream, &removed, 1);
     }
     for (u32 j = 0; ok && j < objects; ++j) {
       const u16 counter = j < p->m_RevealCounters.size() ? p->m_RevealCounters[j] : 0;
-      ok = Put(stream, &counter, 2);
+      ok = PutField(stream, &counter, 2);
     }
   }
   return ok ? eOK : eFailed;
@@ -66,7 +56,7 @@ Result CHiddenObjectsScene::LoadProgress(CDataStream* stream, u32 version) {
   i32 followUp = -1;
   u8 busy = 0, visible = 1;
   u32 params = 0;
-  if (!Get(stream, &followUp, 4) || !Get(stream, &busy, 1) || !Get(stream, &visible, 1) || !Get(stream, &params, 4)) {
+  if (!GetField(stream, &followUp, 4) || !GetField(stream, &busy, 1) || !GetField(stream, &visible, 1) || !GetField(stream, &params, 4)) {
     return eFailed;
   }
   const u32 objects = GetItemCount();
@@ -76,10 +66,10 @@ Result CHiddenObjectsScene::LoadProgress(CDataStream* stream, u32 version) {
   std::vector<SavedSceneParam> saved;
   if (Failed(VectorResize(saved, params))) return eOutOfMemory;
   for (SavedSceneParam& s : saved) {
-    if (!ReadText(stream, &s.m_FollowUpText) || !Get(stream, &s.m_FollowUpBurst, 1)) return eFailed;
+    if (!ReadTextRef(stream, &s.m_FollowUpText) || !GetField(stream, &s.m_FollowUpBurst, 1)) return eFailed;
     for (auto& block : s.m_Texts) {
       for (TextRef& t : block) {
-        if (!ReadText(stream, &t)) return eFailed;
+        if (!ReadTextRef(stream, &t)) return eFailed;
       }
     }
     if (Failed(VectorAssign(s.m_SparkleRemoved, objects, u8{0})) ||

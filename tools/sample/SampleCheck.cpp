@@ -17,10 +17,12 @@
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WideString.h"
 #include "game/world/BufferStream.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "platform/os/Utf.h"
 #include "tools/PackWriter.h"
 #include "tools/sample/SampleContext.h"
 #include "tools/sample/SampleGame.h"
+#include "tools/sample/SampleScene.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ Result CheckEntries(SampleContext& ctx, const std::filesystem::path& archive) {
 }
 
 Result Start(CSampleGame& game, const char* when) {
-  const Result r = game.Start();
+  const Result r = game.Start(CreateHiddenObjectsScene);
   if (Failed(r)) {
     const CHiddenObjectsWorld* world = game.World();
     const std::string text = world ? Utf16ToUtf8(world->m_pSharedInfos->m_ErrorText) : std::string();
@@ -122,6 +124,7 @@ Result CheckSampleGame(SampleContext& ctx) {
   if (Succeeded(r)) {
     CSampleGame game(ctx.m_Folder);
     r = Start(game, "data");
+    if (Succeeded(r)) r = CheckSampleScenes(game.World());
     if (Succeeded(r) && Failed(VirginProfile(game.World(), &profile)))
       r = Report("_profile.full.raw", "cannot be written by the game");
   }

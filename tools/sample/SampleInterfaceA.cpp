@@ -10,6 +10,7 @@
 #include "platform/os/Utf.h"
 #include "tools/PackWriter.h"
 #include "tools/sample/SampleContext.h"
+#include "tools/sample/SampleScene.h"
 
 namespace {
 
@@ -100,30 +101,9 @@ struct Bytes {
 
 struct Layer {
   f32 halfWidth, halfHeight;  // the quad, centred on the anchor
-  u32 top, bottom;            // gradient colours (RGBA)
   u8 skipA, skipB;
   f32 scale, offsetX, offsetY;
 };
-
-// The back layer is a gradient from top to bottom; the front layers are
-// a ring of the top colour around a disc of the bottom one, on a clear ground.
-Result WriteLayerPicture(SampleContext& ctx, const std::string& name, const Layer& layer, bool back) {
-  CSampleCanvas c(64, 64);
-  if (back) {
-    for (int y = 0; y < 64; ++y) {
-      u32 rgba = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const u32 a = (layer.top >> shift) & 0xFF, b = (layer.bottom >> shift) & 0xFF;
-        rgba |= ((a * static_cast<u32>(63 - y) + b * static_cast<u32>(y)) / 63) << shift;
-      }
-      c.Fill(0, y, 64, y + 1, rgba);
-    }
-  } else {
-    c.Disc(32, 32, 30, layer.top);
-    c.Disc(32, 32, 14, layer.bottom);
-  }
-  return c.Store(ctx, name.c_str());
-}
 
 // Menu number: its picture of three layers (".obj.3dx", one group a layer
 // with its own texture) and its menu file.
@@ -134,7 +114,7 @@ Result WriteLayeredMenu(SampleContext& ctx, const std::string& prefix, u32 numbe
   for (u32 g = 0; g < 3 && Succeeded(r); ++g) {
     const Layer& l = layers[g];
     const std::string texture = "textures/menu_" + std::to_string(number) + "_layer_" + std::to_string(g) + ".png";
-    r = WriteLayerPicture(ctx, texture, l, g == 0);
+    r = WriteSampleMenuLayer(ctx, texture, number, g);
     const f32 corners[4][4] = {{-l.halfWidth, -l.halfHeight, 0, 0},
                                {l.halfWidth, -l.halfHeight, 1, 0},
                                {-l.halfWidth, l.halfHeight, 0, 1},
@@ -170,12 +150,10 @@ Result WriteLayeredMenu(SampleContext& ctx, const std::string& prefix, u32 numbe
 Result WriteSampleInterfaceA(SampleContext& ctx) {
   // The construction files' folder for the full Win32 data.
   const std::string prefix = "_raw.full.Win32/";
-  const Layer intro[3] = {{512, 384, 0x1A3A6AFFu, 0x70A8D8FFu, 0, 0, 0.0f, 4, 4},
-                          {360, 220, 0xE0C040FFu, 0xA06020FFu, 0, 1, 0.08f, 18, 12},
-                          {200, 120, 0xFFFFFFFFu, 0xC03030FFu, 1, 0, 0.15f, 36, 24}};
-  const Layer outro[3] = {{512, 384, 0x301040FFu, 0xD07050FFu, 0, 0, 0.0f, 4, 4},
-                          {320, 200, 0x40C080FFu, 0x206040FFu, 0, 1, 0.08f, 18, 12},
-                          {180, 110, 0xFFFFFFFFu, 0x3060C0FFu, 1, 0, 0.15f, 36, 24}};
+  // The layers keep the shape of their pictures (WriteSampleMenuLayer):
+  // the screen, a square, a band twice as wide as high.
+  const Layer intro[3] = {{512, 384, 0, 0, 0.0f, 4, 4}, {260, 260, 0, 1, 0.08f, 18, 12}, {400, 200, 1, 0, 0.15f, 36, 24}};
+  const Layer outro[3] = {{512, 384, 0, 0, 0.0f, 4, 4}, {240, 240, 0, 1, 0.08f, 18, 12}, {180, 90, 1, 0, 0.15f, 36, 24}};
   Result r = WriteToolbarFrame(ctx);
   if (Succeeded(r)) r = WriteMenubar(ctx);
   if (Succeeded(r)) r = WriteButtons(ctx);

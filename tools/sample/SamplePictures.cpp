@@ -234,15 +234,17 @@ void CSamplePicture::Draw(const SampleShape& s, const SamplePaint& p) {
   }
 }
 
-void CSamplePicture::Place(const CSamplePicture& other, f32 x, f32 y, f32 scale) {
-  const int w = static_cast<int>(std::ceil(other.m_Width * scale)), h = static_cast<int>(std::ceil(other.m_Height * scale));
+void CSamplePicture::Place(const CSamplePicture& other, f32 x, f32 y, f32 sx, f32 sy, u16 height) {
+  if (sy <= 0) sy = sx;
+  const u16 rows = height ? height : other.m_Height;
+  const int w = static_cast<int>(std::ceil(other.m_Width * sx)), h = static_cast<int>(std::ceil(rows * sy));
   for (int ty = 0; ty < h; ++ty) {
     for (int tx = 0; tx < w; ++tx) {
       f32 sum[4] = {0, 0, 0, 0};
       for (int k = 0; k < 4; ++k) {
-        const f32 sx = (static_cast<f32>(tx) + 0.25f + 0.5f * static_cast<f32>(k % 2)) / scale;
-        const f32 sy = (static_cast<f32>(ty) + 0.25f + 0.5f * static_cast<f32>(k / 2)) / scale;
-        const u32 c = other.Get(static_cast<int>(sx), static_cast<int>(sy));
+        const f32 px = (static_cast<f32>(tx) + 0.25f + 0.5f * static_cast<f32>(k % 2)) / sx;
+        const f32 py = (static_cast<f32>(ty) + 0.25f + 0.5f * static_cast<f32>(k / 2)) / sy;
+        const u32 c = py < rows ? other.Get(static_cast<int>(px), static_cast<int>(py)) : 0;
         const f32 a = Channel(c, 0);
         sum[0] += Channel(c, 24) * a;
         sum[1] += Channel(c, 16) * a;

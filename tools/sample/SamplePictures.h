@@ -80,10 +80,10 @@ class CSamplePicture {
   // in proportion to the part of it inside the shape.
   void Draw(const SampleShape& s, const SamplePaint& p);
   void Draw(const SampleShape& s, u32 rgba) { Draw(s, paint::Solid(rgba)); }
-  // Draws another picture with its top left corner at (x, y), scaled by
-  // scale (nearest texel of the source for each target texel's centre,
-  // averaged over 2 x 2 samples).
-  void Place(const CSamplePicture& other, f32 x, f32 y, f32 scale = 1);
+  // Draws the rows above height of another picture (all when 0) with its
+  // top left corner at (x, y), scaled by sx across and sy down (2 x 2
+  // samples of the source's nearest texels for each target texel).
+  void Place(const CSamplePicture& other, f32 x, f32 y, f32 sx = 1, f32 sy = 0, u16 height = 0);
   // A soft shadow: the shape darkened at the alpha given, spread by blur texels.
   void Shadow(const SampleShape& s, f32 alpha, f32 blur);
 

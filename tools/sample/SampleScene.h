@@ -14,6 +14,7 @@
 #include "tools/ByteAppend.h"
 #include "tools/sample/SampleContext.h"
 
+class CHiddenObjectsWorld;
 class CSamplePicture;
 
 // --- Construction files and models ----------------------------------------------------------
@@ -123,7 +124,7 @@ struct SceneMode {
   i32 nextLevel;    // -1 none
 };
 
-struct QuizAnswer {
+struct SceneQuizAnswer {
   u32 text;         // scene text of the answer
   bool right;
   i32 branchText;   // scene text queued when applied, -1 none
@@ -132,7 +133,7 @@ struct QuizAnswer {
 
 struct SceneQuiz {
   i32 question = -1;  // scene text, -1: no quiz
-  std::vector<QuizAnswer> answers;
+  std::vector<SceneQuizAnswer> answers;
 };
 
 struct SceneLevel {
@@ -154,6 +155,13 @@ Result WriteSampleScene(SampleContext& ctx, const SceneLevel& scene);
 // The object-list tooltip that collects scene A's gems, and a locked zone
 // tooltip, with their pictures and models.
 Result WriteSampleSceneTooltips(SampleContext& ctx);
+// The picture of layer (0 back, 1 middle, 2 front) of the intro (menu 0)
+// or outro (menu 1) screen, stored under name.
+Result WriteSampleMenuLayer(SampleContext& ctx, const std::string& name, u32 menu, u32 layer);
+// On a game started on the sample with the hidden-object scene: each
+// scene and tooltip read back as described (SampleSceneCheck.cpp), the
+// first difference named on standard error.
+Result CheckSampleScenes(CHiddenObjectsWorld* world);
 // The item index of a thing of the scene in its level (the background is item 0).
 u32 SceneThingItem(const SceneLevel& scene, const char* name);
 

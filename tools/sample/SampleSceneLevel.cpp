@@ -139,9 +139,9 @@ void AppendBranchActions(SampleRawFile& f) {
 void AppendQuiz(SampleRawFile& f, const SceneQuiz& quiz) {
   f.I32(Text(quiz.question)).U32(2);
   for (u32 a = 0; a < 4; ++a) {
-    const QuizAnswer none = {0, false, -1, -1};
+    const SceneQuizAnswer none = {0, false, -1, -1};
     const bool given = a < quiz.answers.size();
-    const QuizAnswer& q = given ? quiz.answers[a] : none;
+    const SceneQuizAnswer& q = given ? quiz.answers[a] : none;
     f.I32(given ? SampleSceneTextId(q.text) : kSampleNoText).U8(q.right ? 1 : 0);
     f.I32(q.right ? Text(q.branchText) : kSampleNoText);
     if (q.right) AppendBranchActions(f);

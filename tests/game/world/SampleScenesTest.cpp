@@ -1,7 +1,8 @@
-// The sample game's two scenes as the game loads them: both are scene
-// levels whose meshes have one subset per item, each thing to find is hit
-// on its picture and missed beside it, and in every language the toolbar
-// names the things of a scene, each with a name of its own.
+// The sample game's two scenes as the game loads them: both are
+// hidden-object scenes whose meshes (visible, collision, silhouettes) have
+// one subset per item and whose clutter has its click masks, each thing to
+// find is hit on its picture and missed beside it, and in every language
+// the toolbar names the things of a scene, each with a name of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 #include "engine/3d/Object.h"
 #include "engine/services/StringsManager.h"
-#include "game/world/LevelBase.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "tests/game/world/Bytes.h"
 #include "tests/game/world/SampleData.h"
 #include "tools/sample/SampleGame.h"
@@ -26,7 +27,7 @@ bool IsThing(const ElementItem& it) { return it.m_ObjectKind == kHidden || it.m_
 struct SampleScenesTest : ::testing::Test {
   void SetUp() override {
     game = std::make_unique<CSampleGame>(SampleFolder());
-    ASSERT_EQ(game->Start(), eOK);
+    ASSERT_EQ(game->Start(CreateHiddenObjectsScene), eOK);
   }
   void TearDown() override {
     if (game) game->Stop();
@@ -42,13 +43,16 @@ TEST_F(SampleScenesTest, BothScenesLoadWithTheirThingsWhereTheyAreDrawn) {
   ASSERT_EQ(w->GetLevelCount(), 2u);
   for (u32 index = 0; index < 2; ++index) {
     SCOPED_TRACE(index);
-    CLevelBase* level = w->GetLevel(index);
-    ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetKind(), kSceneKind);
+    CLevelBase* base = w->GetLevel(index);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetKind(), kSceneKind);
+    auto* level = static_cast<CHiddenObjectsScene*>(base);
     ASSERT_EQ(level->LoadAssets(), eOK);
     const u32 items = level->GetItemCount();
     EXPECT_EQ(level->GetVisibleMesh()->GetSubsetCount(), items);
     EXPECT_EQ(level->GetCollisionMesh()->GetSubsetCount(), items);
+    EXPECT_EQ(level->GetSilhouetteMesh()->GetSubsetCount(), items);
+    EXPECT_EQ(level->GetMasks().size(), 4u) << "the clutter's click masks";
     u32 things = 0;
     for (u32 i = 0; i < items; ++i) {
       const ElementItem& it = *level->GetItem(i);

@@ -233,10 +233,8 @@ Result CHiddenObjectsWorld::UseKeyOnZone(u32 object) {
   if (!dynamic_cast<CHiddenObjectsScene*>(level)) return eFailed;
   const ElementItem* item = level->GetItem(object);
   if (!item || item->m_Link == 0) return eFailed;
-  CClickableElement* element = GetTooltip(item->m_Link - 1u);
-  if (!element || element->GetKind() != kTooltipKindZone) return eFailed;
-  auto* zone = static_cast<CZoneTooltip*>(element);
-  if (zone->IsLocked()) return eFailed;
+  auto* zone = dynamic_cast<CZoneTooltip*>(GetTooltip(item->m_Link - 1u));
+  if (!zone || zone->IsLocked()) return eFailed;
   const u32 levelIndex = static_cast<u32>(m_CurrentLevel);
   const u32 key = (levelIndex << 16) | object;
   for (u32 z = 0; z < zone->GetItemCount(); ++z) {

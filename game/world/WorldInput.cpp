@@ -4,6 +4,7 @@
 // a pinch ask for a zoom. A press and release close together on the scene
 // is a click, and a series of wrong clicks in a short time starts the
 // penalty screen.
+#include <algorithm>
 #include <cmath>
 
 #include "game/interface/Background.h"
@@ -26,11 +27,7 @@ constexpr f32 kTicksPerSecond = 30.0f;
 constexpr f32 kPinchZoomPerUnit = 0.005f;
 constexpr f32 kDragParallax = 5.0f;
 
-bool IsTooltipKind(u32 kind) { return kind == kTooltipKindObjectList || kind == kTooltipKindZone; }
-
 bool IsTextPage(i32 state) { return state == eScreenCredits || state == eScreenLegals; }
-
-f32 Unit(f32 v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
 
 }  // namespace
 
@@ -89,8 +86,8 @@ void CHiddenObjectsWorld::PanCamera(CLevelBase* level, const CVector3& delta) {
   const SharedInfos* s = m_pSharedInfos;
   if (m_pData) {
     CVector3& parallax = m_pData->m_Parallax;
-    parallax.x = Unit(parallax.x + delta.x / s->m_VirtualWidth * kDragParallax);
-    parallax.y = Unit(parallax.y + delta.y / s->m_VirtualHeight * kDragParallax);
+    parallax.x = std::clamp(parallax.x + delta.x / s->m_VirtualWidth * kDragParallax, -1.0f, 1.0f);
+    parallax.y = std::clamp(parallax.y + delta.y / s->m_VirtualHeight * kDragParallax, -1.0f, 1.0f);
   }
   const f32 sign = level && level->IsCameraIntroSkipped() ? -1.0f : 1.0f;
   m_CameraPos.x += sign * delta.x;
@@ -178,7 +175,7 @@ bool CHiddenObjectsWorld::IsZoneTooltipOpen(CLevelBase* level) const {
 // The button of a closed panel first, then the close buttons.
 Result CHiddenObjectsWorld::ClickTooltips(f32 x, f32 y) {
   for (CClickableElement* element : m_Tooltips)
-    if (IsTooltipKind(element->GetKind()) && Succeeded(static_cast<CTooltipBase*>(element)->OnOpenClick(x, y)))
+    if (auto* tooltip = dynamic_cast<CTooltipBase*>(element); tooltip && Succeeded(tooltip->OnOpenClick(x, y)))
       return eOK;
   for (CClickableElement* element : m_Tooltips)
     if (Succeeded(element->OnClick(x, y))) return eOK;

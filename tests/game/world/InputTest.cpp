@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "game/interface/Toolbar.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "tests/game/world/PlayFixture.h"
@@ -57,6 +58,24 @@ TEST_F(InputTest, ReleaseDistanceMakesAClickOrEndsTheDrag) {
     } else {
       EXPECT_EQ(CameraX() != x && CameraY() != y, c.dragEnded) << "the camera glides on after a drag";
     }
+  }
+}
+
+// A click on the menubar strip stays there, with the bars shown; with
+// them hidden the same point is the scene's.
+TEST_F(InputTest, ClicksOnTheMenubarNeverReachTheScene) {
+  struct Case {
+    bool barsHidden;
+    int clicks;
+  } const cases[] = {{false, 0}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.barsHidden);
+    level->menubarHidden = level->toolbarHidden = c.barsHidden;
+    level->clicks = 0;
+    Play();
+    ASSERT_GT(world->GetToolbar()->GetMenubarWidth(), 30.0f);
+    Click(30.0f, 300.0f);
+    EXPECT_EQ(level->clicks, c.clicks);
   }
 }
 

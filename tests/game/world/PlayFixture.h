@@ -29,7 +29,7 @@ class CPlayTestLevel : public CLevelWithParams<LevelParam> {
   bool IsCameraFixed() override { return cameraFixed; }
   bool IsCameraIntroSkipped() override { return false; }
   bool IsMenubarHidden() override { return menubarHidden; }
-  bool IsToolbarHidden() override { return true; }
+  bool IsToolbarHidden() override { return toolbarHidden; }
   bool IsHintDisabled() override { return true; }
   bool IsCameraAtBottom() override { return atBottom; }
   u32 GetTutorialIndex() override { return 2; }  // a help flag of the profile record
@@ -52,6 +52,7 @@ class CPlayTestLevel : public CLevelWithParams<LevelParam> {
   f32 maxZoom = 0.0f;  // 0: the game's maximum
   bool cameraFixed = false;
   bool menubarHidden = true;
+  bool toolbarHidden = true;
   bool atBottom = false;
   bool clickTaken = false;
   int clicks = 0;

@@ -36,6 +36,8 @@
 #include "engine/core/Timer.h"
 #include "engine/frame/ModuleRegistry.h"
 #include "engine/3d/Container.h"
+#include "engine/3d/Object.h"
+#include "engine/3d/Texture.h"
 #include "game/interface/MenuDialog.h"
 #include "game/interface/Toolbar.h"
 #include "game/minigames/MiniGameKinds.h"
@@ -89,6 +91,7 @@ struct Game {
   CFixedCounter clock;
   GLCapture bare;
   bool inPlay = false;
+  bool modeStarted = false;  // the benchmark started the scene's mode
 
   static void Fail(const char* what) {
     std::fprintf(stderr, "scene bench: %s\n", what);
@@ -167,8 +170,15 @@ struct Game {
     return dynamic_cast<CHiddenObjectsScene*>(world->GetLevel(static_cast<u32>(world->GetCurrentLevel())));
   }
 
-  bool IsPopupState(i32 state) const {
-    return state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective;
+  // One step as a player takes it: a text popup is paged with the next
+  // button and a help page closed, every tenth frame; any other frame runs.
+  void Step(int frame) {
+    const i32 state = world->GetScreenState();
+    const bool popup = state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective;
+    if ((popup || state == eScreenHelp) && !world->GetPendingScreenState() && frame % 10 == 0)
+      ClickNav(popup ? eNavNext : eNavClose);
+    else
+      Frame();
   }
 
   // Frames until the state is reached, at most limit; the frames run.
@@ -190,31 +200,47 @@ struct Game {
     Frame();
   }
 
-  // The main menu after the logos, a new story game and frames until play
-  // on the first level, the entry texts paged by the next button; then
-  // frames until the intro sweep is over and a few seconds more.
+  // The main menu after the logos, a new story game and steps until play
+  // on the first level with its search mode started; then steps until the
+  // intro sweep is over and a few seconds more.
   void EnterPlay() {
     int frame = RunUntil(eScreenMainMenu, kFramesToPlay);
     if (Failed(world->StartNewGame(eGameNormal))) std::printf("the new game was refused\n");
-    for (int i = 0; frame < kFramesToPlay; ++frame, ++i) {
-      const i32 state = world->GetScreenState();
-      if (state == eScreenPlay && !world->GetPendingScreenState() && world->GetCurrentLevel() == 0) break;
-      if (IsPopupState(state) && i % 10 == 0) ClickNav(eNavNext);
-      else Frame();
+    for (; frame < kFramesToPlay && !IsPlaying(); ++frame) {
+      Step(frame);
+      StartSceneMode();
     }
     CHiddenObjectsScene* scene = Scene();
     inPlay = frame < kFramesToPlay && scene;
     if (!inPlay) {
-      std::printf("play not reached: screen state %d (pending %d), current level %d, requested %d\n",
+      std::printf("play not reached: screen state %d (pending %d), current level %d, requested %d, mode %d\n",
                   world->GetScreenState(), world->GetPendingScreenState(), world->GetCurrentLevel(),
-                  world->GetRequestedLevel());
+                  world->GetRequestedLevel(), scene ? scene->GetMode() : -1);
       return;
     }
-    for (int i = 0; i < kFramesToPlay && scene->HasSweep() && scene->GetSweepClock() > 0; ++i) Frame();
-    for (int i = 0; i < kSettleFrames; ++i) Frame();
+    for (int i = 0; i < kFramesToPlay && scene->HasSweep() && scene->GetSweepClock() > 0; ++i) Step(i);
+    for (int i = 0; i < kSettleFrames || (!IsPlaying() && i < kFramesToPlay); ++i) Step(i);
     std::printf("in play after %d frames: level %d, param %u, mode %d, %u objects, %u on the toolbar\n", frame,
                 world->GetCurrentLevel(), scene->GetCurrentParam(), scene->GetMode(), scene->GetItemCount(),
                 world->GetToolbar()->GetItemTotal());
+  }
+
+  // Entering a scene starts its mode through its mode-done step with the
+  // start flag; where the world has entered the level and left that step
+  // out, the benchmark takes it, once, and says so.
+  void StartSceneMode() {
+    CHiddenObjectsScene* scene = world->GetCurrentLevel() == 0 ? Scene() : nullptr;
+    if (!scene || scene->GetMode() != eModeStart || world->GetRequestedLevel() != -1 || modeStarted) return;
+    std::printf("the world entered the scene without starting its mode: the benchmark starts it\n");
+    scene->OnModeDone(1, nullptr);
+    modeStarted = true;
+  }
+
+  // Play on the first level, in a search mode.
+  bool IsPlaying() const {
+    const CHiddenObjectsScene* scene = world->GetCurrentLevel() == 0 ? Scene() : nullptr;
+    return scene && world->GetScreenState() == eScreenPlay && !world->GetPendingScreenState() &&
+           scene->GetMode() >= eModeExtra && scene->GetMode() <= eModeBonus;
   }
 
   // An object the player can find now: searchable in the scene's search
@@ -250,12 +276,22 @@ struct Game {
     return false;
   }
 
+  // The point hits the object, no other object, and no blocking picture
+  // (kind 11) whose click mask is set there.
   static bool HitsOnly(CHiddenObjectsScene* scene, u32 object, f32 x, f32 y) {
     if (scene->HitTestObject(object, x, y, nullptr, nullptr) != eOK) return false;
-    for (u32 j = 0; j < scene->GetItemCount(); ++j)
-      if (j != object && (scene->GetItem(j)->m_Flags & eItemActive) &&
-          scene->HitTestObject(j, x, y, nullptr, nullptr) == eOK)
+    for (u32 j = 0; j < scene->GetItemCount(); ++j) {
+      const ElementItem* it = scene->GetItem(j);
+      f32 u = 0, v = 0;
+      if (j == object || !(it->m_Flags & eItemActive) || scene->HitTestObject(j, x, y, &u, &v) != eOK) continue;
+      if (it->m_ObjectKind != kObjectKindBackground) return false;
+      const std::vector<ClickMask>& masks = scene->GetMasks();
+      const u32 mask = it->m_ClassBytes[1];
+      const C3DTexture* picture = scene->GetVisibleMesh()->GetSubsetTexture(j, 0);
+      if (mask < masks.size() && !masks[mask].m_Words.empty() && picture &&
+          CHiddenObjectsScene::MaskBit(masks[mask], picture->GetWidth(), picture->GetHeight(), u, v))
         return false;
+    }
     return true;
   }
 

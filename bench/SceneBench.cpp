@@ -3,14 +3,16 @@
 // world with the program's level kinds, started on the data the sample
 // builder writes, goes from its logos to the main menu, starts a new story
 // game and enters its first level through its own screen states (entry
-// texts paged by clicks on the next button), and plays at a fixed frame
-// factor of 1 until the scene has settled.
+// texts paged and the help page closed by clicks on the navigation
+// buttons), and plays at a fixed frame factor of 1 until the scene has
+// settled.
 // (a) Its frame, the world's Move and Render, against the same pictures and
 // quads drawn by bare OpenGL: the draws of one engine frame captured
 // (GLCapture.h). Both frames are read back and compared before timing; the
 // ratio of the medians of the repetitions is printed beside its goal.
 // (b) After the timing, objects are clicked one after the other, each at a
-// point that hits it and no other object: the frames and the wall time
+// point that hits it, no other object and no blocking picture whose click
+// mask is set there: the frames and the wall time
 // from the button message to the object counted as found (its found flag
 // set and its item gone from the toolbar's count), each frame a full run
 // of the world (tick, Move, Render, present).
@@ -31,13 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/Container.h"
+#include "engine/3d/Object.h"
+#include "engine/3d/Texture.h"
 #include "engine/core/Param.h"
 #include "engine/core/ParamTexts.h"
 #include "engine/core/Timer.h"
 #include "engine/frame/ModuleRegistry.h"
-#include "engine/3d/Container.h"
-#include "engine/3d/Object.h"
-#include "engine/3d/Texture.h"
 #include "game/interface/MenuDialog.h"
 #include "game/interface/Toolbar.h"
 #include "game/minigames/MiniGameKinds.h"
@@ -188,7 +190,8 @@ struct Game {
     return frame;
   }
 
-  // A click of the menu dialog's navigation button (a popup's page turn).
+  // A click of the menu dialog's navigation button: a popup's page turn, a
+  // help page's close.
   void ClickNav(i32 id) {
     C3DContainer* button = world->GetMenuDialog() ? world->GetMenuDialog()->GetNavButton(id) : nullptr;
     if (!button) Fail("no navigation button");
@@ -244,8 +247,8 @@ struct Game {
   }
 
   // An object the player can find now: searchable in the scene's search
-  // mode and shown on the toolbar, with the point nearest the middle of its
-  // points that hits it and no other object.
+  // mode and shown on the toolbar, with the point nearest the middle of the
+  // points a click there finds it alone (HitsOnly).
   bool FindTarget(u32* object, f32* x, f32* y) {
     CHiddenObjectsScene* scene = Scene();
     CToolbar* toolbar = world->GetToolbar();

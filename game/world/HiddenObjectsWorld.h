@@ -4,11 +4,16 @@
 // labels of the construction, the four popup texts and the player's
 // profiles; its numbered start-up sequence (Load) reads the construction
 // and creates all of them, LoadOptions runs before the window opens and
-// Unload saves the options and the game in progress at the end. It is the
-// host every object it owns talks to (element, game, profile, popup,
-// toolbar, layered-menu and interface hosts), each answered once where the
-// hosts ask the same. The level classes come from a table the program
-// fills (LevelKinds), so the world never names a level class.
+// Unload saves the options and the game in progress at the end. Every
+// frame shows one of its screen states (logos, menus and their pages, the
+// end of the game, the change of level, popups, play, penalty, pause,
+// help), and its game-flow operations start, continue and end games. It is
+// the host every object it owns talks to (element, game, profile, popup,
+// toolbar, layered-menu, menu and interface hosts), each answered once
+// where the hosts ask the same. The level classes come from a table the
+// program fills (LevelKinds), so the world never names a mini-game; the
+// hidden-object scene's own operations are reached only on a real scene
+// object.
 #pragma once
 
 #include <vector>
@@ -195,7 +200,7 @@ class CHiddenObjectsWorld : public CManagedWorld,
   Result StartNewGame(i32 mode);
   Result ContinueGame(i32 mode);
   Result PlayBonusLevel(i32 level) override;
-  void RequestParam(i32 param);
+  void RequestParam(i32 param) override;
   void CompleteGame(bool skipRecord);
   void CompleteGame() override { CompleteGame(false); }
   void QuitToMenu() override;
@@ -352,11 +357,18 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void DrawText(const f32 position[3], ColorARGB color, const f32 scale[2], u16 style,
                 const char16_t* text) override;
 
-  // The components, for the screens and the tests.
-  CHint* GetHint() const { return m_pHint; }
-  CToolbar* GetToolbar() const { return m_pToolbar; }
-  CBackground* GetBackground() const { return m_pBackground; }
-  CParticules* GetParticules() const { return m_pParticules; }
+  // The components, for the levels, the screens and the tests.
+  CHint* GetHint() const override { return m_pHint; }
+  CToolbar* GetToolbar() const override { return m_pToolbar; }
+  CBackground* GetBackground() const override { return m_pBackground; }
+  CParticules* GetParticules() const override { return m_pParticules; }
+  CFlashlight* GetFlashlight() const override { return m_pFlashlight; }
+  CBorders* GetBorders() const override { return m_pBorders; }
+  CDialogBase* GetMenuDialog() const override;
+  CPopupText* GetHelpPopup() const override { return m_pPopupTuto; }
+  TextStyle GetGameTextStyle() override { return m_GameTextStyle; }
+  i32 GetLevelBusy() override { return m_LevelBusy; }
+  i32 GetTooltipBusy() override { return m_TooltipBusy; }
   CScreenLayeredMenu* GetIntroMenu() const { return m_pIntroMenu; }
   CGameLabels* GetGameLabels() const { return m_pGameLabels; }
   i32 GetScreenState() const { return m_ScreenState; }
@@ -369,6 +381,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   CPopupText* GetInGamePopup() const { return m_pPopupInGame; }
   CPopupText* GetLevelPopup() const { return m_pPopupLevel; }
   const char16_t* GetCreditsText() const { return m_pCreditsText; }
+  f32 GetTextScroll() const { return m_TextScroll; }
+  f32 GetTextHeight() const { return m_TextExtent[1]; }
   CList& CreditLines() { return m_listCreditLines; }
   f32 GetAbuseClock() const { return m_AbuseClock; }
 
@@ -427,8 +441,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void LogStep(const char16_t* word, u32 number) const;
   Result StepFailed(const char16_t* what) const;
 
-  // The menu dialog and the web scoring: each does nothing and succeeds
-  // until those components are part of the build (WorldMenus.cpp).
+  // The menu dialog's and the web scoring's steps of the start-up and of
+  // Unload (WorldMenus.cpp).
   Result CreateMenuDialog();
   Result LoadMenuDialog();
   void OpenMenuDialog(i32 dialog);
@@ -464,6 +478,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   // The game data's field of a menu flag or text (null for none).
   u8* FlagOf(EMenuFlag flag) const;
   char16_t* TextOf(EMenuText text, u32* units) const;
+  // The game mode set and the slot's virgin (or saved) profile read.
+  Result StartProfile(i32 mode, bool saved);
   // Shows a layered menu in place of the other (see SelectIntroMenu).
   CScreenLayeredMenu* ShowLayeredMenu(CScreenLayeredMenu* menu, CScreenLayeredMenu* other);
   // The web-scoring step at the end of the outro menu.

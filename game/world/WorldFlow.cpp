@@ -18,6 +18,7 @@
 #include "game/interface/Toolbar.h"
 #include "game/world/GameLabels.h"
 #include "game/world/GameTimer.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
@@ -40,24 +41,33 @@ bool HoldsText(const CPopupText* popup) { return popup && popup->GetSource() && 
 
 // --- Games -------------------------------------------------------------------------------------
 
+// A profile that cannot be read leaves the game mode as it was, so no
+// later save writes a record of a game that never started.
+Result CHiddenObjectsWorld::StartProfile(i32 mode, bool saved) {
+  GameData* d = m_pData;
+  const GameMode before = d->m_GameMode;
+  d->m_GameMode = static_cast<GameMode>(mode);
+  const Result r = saved ? m_Profiles.LoadProfileFile(mode, d->m_ProfileSlot, true)
+                         : m_Profiles.OnLoadVirginProfile(mode, d->m_ProfileSlot);
+  if (Failed(r)) d->m_GameMode = before;
+  return Failed(r) ? eFailed : eOK;
+}
+
 Result CHiddenObjectsWorld::StartNewGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.OnLoadVirginProfile(mode, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(mode, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(0);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::ContinueGame(i32 mode) {
-  m_pData->m_GameMode = static_cast<GameMode>(mode);
-  if (Failed(m_Profiles.LoadProfileFile(mode, m_pData->m_ProfileSlot, true))) return eFailed;
+  if (Failed(StartProfile(mode, true))) return eFailed;
   RequestLevel(m_CurrentLevel);
   return eOK;
 }
 
 Result CHiddenObjectsWorld::PlayBonusLevel(i32 level) {
-  m_pData->m_GameMode = eGameBonus;
-  if (Failed(m_Profiles.OnLoadVirginProfile(eGameBonus, m_pData->m_ProfileSlot))) return eFailed;
+  if (Failed(StartProfile(eGameBonus, false))) return eFailed;
   if (m_pHint) m_pHint->ResetCharge();
   RequestLevel(level);
   return eOK;
@@ -123,8 +133,11 @@ void CHiddenObjectsWorld::CheckTooltipsComplete() {
     if (!tooltip->IsDone()) tooltip->CheckComplete();
   }
 }
+// The tooltips that are not closed first, then the closed ones over them.
 void CHiddenObjectsWorld::RenderTooltips() {
-  for (CClickableElement* tooltip : m_Tooltips) tooltip->Render();
+  for (const bool closed : {false, true})
+    for (CClickableElement* element : m_Tooltips)
+      if ((static_cast<CTooltipBase*>(element)->GetState() == eTooltipClosed) == closed) element->Render();
 }
 
 // --- Language ----------------------------------------------------------------------------------
@@ -256,7 +269,10 @@ Result CHiddenObjectsWorld::GoToLevel(i32 level) {
     }
     if (!target->IsLoaded()) loaded = Succeeded(target->LoadAssets());
     if (loaded) {
-      if (target->GetKind() != eLevelScene) target->SetMode(kModeEnter);
+      // A scene starts its current mode as a mode-done step with the start
+      // flag; any other level is entered with its entry mode.
+      if (auto* scene = dynamic_cast<CHiddenObjectsScene*>(target)) scene->OnModeDone(1, nullptr);
+      else target->SetMode(kModeEnter);
       target->SnapshotItemFlags();
       for (CClickableElement* tooltip : m_Tooltips) tooltip->SnapshotItemFlags();
       const u32 index = target->GetTutorialIndex();
@@ -283,6 +299,7 @@ Result CHiddenObjectsWorld::GoToLevel(i32 level) {
   RecenterCamera();
   if (m_pToolbar) m_pToolbar->UpdateMenubarButtons();
   if (m_pFlashlight) m_pFlashlight->Reset();
+  for (CClickableElement* tooltip : m_Tooltips) static_cast<CTooltipBase*>(tooltip)->ResetSlide();
   if (m_pAudioEngine && m_pMusicManager) m_pMusicManager->SetVolume(-1.0f, false);
   return eOK;
 }
@@ -293,11 +310,21 @@ Result CHiddenObjectsWorld::ShowNextMessage(i32 nextState) {
   CPopupText* popup = m_pPopupInGame;
   if (!popup) return eFailed;
   if (!HoldsText(popup)) {
+    // The level's queue first, then the first tooltip that has a text.
     CLevelBase* level = CurrentLevel();
     if (level && level->GetTextCount() > 0) {
       const i32 id = level->PeekText();
       level->PopText();
       PutPopupString(popup, id);
+    } else {
+      for (CClickableElement* element : m_Tooltips) {
+        auto* tooltip = static_cast<CTooltipBase*>(element);
+        if (tooltip->GetTextCount() == 0) continue;
+        const i32 id = tooltip->PeekText();
+        tooltip->PopText();
+        PutPopupString(popup, id);
+        break;
+      }
     }
   }
   if (!HoldsText(popup)) return eFailed;

@@ -3,6 +3,7 @@
 // kinds, and the actions the menus start.
 #include "engine/core/SharedInfos.h"
 #include "engine/core/WideString.h"
+#include "game/interface/MenuDialog.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 
@@ -16,6 +17,9 @@ MenuPlayTime ToMenu(const PlayTime& t) { return {t.m_Ticks, t.m_Minutes, t.m_Hou
 PlayTime FromMenu(const MenuPlayTime& t) { return {t.m_Ticks, t.m_Minutes, t.m_Hours}; }
 
 }  // namespace
+
+// The levels see the menu dialog as its dialog base (its nav buttons).
+CDialogBase* CHiddenObjectsWorld::GetMenuDialog() const { return m_pMenuDialog; }
 
 u8* CHiddenObjectsWorld::FlagOf(EMenuFlag flag) const {
   GameData* d = m_pData;

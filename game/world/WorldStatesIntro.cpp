@@ -1,7 +1,6 @@
 // The screen states from the intro logos to the menus: the four logos in
 // turn, the loading screen, the choice of layered menu and its growing and
 // sliding in.
-#include "engine/core/SharedInfos.h"
 #include "game/interface/Background.h"
 #include "game/interface/LayeredMenu.h"
 #include "game/world/HiddenObjectsWorld.h"
@@ -68,8 +67,6 @@ void CHiddenObjectsWorld::RenderIntroState() {
       }
       PauseInput();
     }
-    // A press shortens the logo.
-    if (bg && m_PendingScreenState == 0 && m_pSharedInfos->m_MousePressed[0]) bg->SkipLogo();
     if (bg) bg->RenderLogo();
     return;
   }

@@ -12,9 +12,11 @@
 #include "game/interface/PopupText.h"
 #include "game/interface/Toolbar.h"
 #include "game/world/GameTimer.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "game/world/LevelTypes.h"
+#include "game/world/TooltipBase.h"
 
 namespace {
 
@@ -126,8 +128,11 @@ void CHiddenObjectsWorld::RenderPlayState() {
 void CHiddenObjectsWorld::MovePlay() {
   CLevelBase* level = CurrentLevel();
   GameData* d = m_pData;
+  // The last tooltip still moving sets the busy value.
   m_TooltipBusy = 0;
-  for (CClickableElement* tooltip : m_Tooltips) tooltip->Update();
+  for (CClickableElement* element : m_Tooltips)
+    if (const u32 busy = static_cast<CTooltipBase*>(element)->UpdateFrame(); busy != 0)
+      m_TooltipBusy = static_cast<i32>(busy);
   if (!level) return;
   m_LevelBusy = level->StepCompletion();
   level->Update();
@@ -193,9 +198,11 @@ void CHiddenObjectsWorld::RenderPlay() {
   }
   const bool quiz = level->GetKind() == eLevelScene && level->GetMode() == kModeQuiz;
   if (quiz) {
-    // The scene draws its quiz and takes the answers once the fade is done;
-    // until then the screen stays dark.
-    if (!IsFadeDone() && m_pBackground) m_pBackground->RenderDarken(255);
+    // The quiz is drawn and answered once the fade is done; until then the
+    // screen stays dark.
+    auto* scene = dynamic_cast<CHiddenObjectsScene*>(level);
+    if (scene && IsFadeDone()) scene->QuizRender();
+    else if (m_pBackground) m_pBackground->RenderDarken(255);
     return;
   }
   const u32 index = level->GetTutorialIndex();

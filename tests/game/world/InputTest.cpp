@@ -199,5 +199,73 @@ TEST_F(InputTest, DeveloperKeysNeedTheDeveloperMode) {
   }
 }
 
+struct SkipSceneTest : PlayFixture {
+  SkipSceneTest() : PlayFixture(CSkipTestScene::Create) {}
+  CSkipTestScene* Scene() { return static_cast<CSkipTestScene*>(current); }
+};
+
+ElementItem Object(u32 kind, u32 flags) {
+  ElementItem item = {};
+  item.m_ObjectKind = kind;
+  item.m_Flags = flags;
+  return item;
+}
+
+// In the arrows mode the developer skip finds every active ghost still to
+// find at once, its visibility turned, when the param lets ghosts be found.
+TEST_F(SkipSceneTest, GhostsAreFoundAtOnceInTheArrowsMode) {
+  constexpr u32 kShown = eItemVisible | eItemActive;
+  struct Case {
+    u8 ghosts;
+    std::vector<u32> after;
+  } const cases[] = {
+      {1, {eItemActive | eItemPending, kShown | eItemPending, eItemVisible, kShown}},
+      {0, {kShown, kShown | eItemPending, eItemVisible, kShown}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.ghosts});
+    Play();
+    // A ghost to find, one found, one inactive, and an object of another kind.
+    Scene()->SetObjects({Object(kObjectKindGhost, kShown), Object(kObjectKindGhost, kShown | eItemPending),
+                         Object(kObjectKindGhost, eItemVisible), Object(1, kShown)});
+    Scene()->SetModeValue(eModeArrows);
+    ASSERT_NE(Scene()->CurrentParam(), nullptr);
+    Scene()->CurrentParam()->m_bGhostsInArrows = c.ghosts;
+    world->Skip();
+    for (u32 i = 0; i < c.after.size(); ++i) EXPECT_EQ(Scene()->GetItem(i)->m_Flags, c.after[i]) << "object " << i;
+  }
+}
+
+// With Ctrl held, the only active arrow is taken; with two there is no choice.
+TEST_F(SkipSceneTest, CtrlTakesTheOnlyActiveArrow) {
+  struct Case {
+    std::vector<u32> arrowFlags;
+    i32 requested;
+  } const cases[] = {
+      {{eItemActive, 0}, 0},
+      {{eItemActive, eItemActive}, -1},
+      {{0, 0}, -1},
+  };
+  const u8 ctrl = KeyIndexFromVirtualKey(VK_CONTROL);
+  for (const Case& c : cases) {
+    Play();
+    std::vector<ElementItem> items;
+    std::vector<LevelArrow> arrows;
+    for (u32 flags : c.arrowFlags) {
+      arrows.push_back({static_cast<u32>(items.size()), 0});
+      items.push_back(Object(kObjectKindArrow, flags));
+    }
+    Scene()->SetObjects(items);
+    Scene()->SetArrows(arrows);
+    Scene()->SetModeValue(eModeArrows);
+    for (bool held : {false, true}) {
+      shared->m_KeyDown[ctrl] = held ? 1 : 0;
+      world->Skip();
+      EXPECT_EQ(world->GetRequestedLevel(), held ? c.requested : -1);
+    }
+  }
+  shared->m_KeyDown[ctrl] = 0;
+}
+
 }  // namespace
 }  // namespace world_test

@@ -11,18 +11,23 @@ CLevelBase* CPlayTestLevel::Create(SharedInfos* shared, u16 index, CElementHost*
   return new (std::nothrow) CPlayTestLevel(shared, index, host);
 }
 
-PlayFixture::PlayFixture() : game(SampleFolder()) {
-  EXPECT_EQ(game.Start(CPlayTestLevel::Create), eOK);
+CLevelBase* CSkipTestScene::Create(SharedInfos* shared, u16 index, CElementHost* host) {
+  return new (std::nothrow) CSkipTestScene(shared, index, host);
+}
+
+PlayFixture::PlayFixture(LevelCreator create) : game(SampleFolder()) {
+  EXPECT_EQ(game.Start(create), eOK);
   world = game.World();
   shared = world->m_pSharedInfos;
-  level = static_cast<CPlayTestLevel*>(world->GetLevel(0));
+  current = world->GetLevel(0);
+  level = dynamic_cast<CPlayTestLevel*>(current);
   if (level) level->SetSize(2048.0f, 1536.0f);
 }
 
 PlayFixture::~PlayFixture() { game.Stop(); }
 
 void PlayFixture::Play(f32 x, f32 y, f32 zoom) {
-  ASSERT_NE(level, nullptr);
+  ASSERT_NE(current, nullptr);
   ProfileWorldState state = {};
   world->GetWorldState(&state);
   state.m_CurrentLevel = 0;

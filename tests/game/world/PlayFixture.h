@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "game/world/LevelBase.h"
 #include "tests/game/world/Bytes.h"
@@ -59,13 +61,27 @@ class CPlayTestLevel : public CLevelWithParams<LevelParam> {
   int pointerUps = 0;
 };
 
+// A hidden-object scene of the common level part only, whose objects,
+// mode and arrows the test sets: for the developer skip.
+class CSkipTestScene : public CHiddenObjectsScene {
+ public:
+  using CHiddenObjectsScene::CHiddenObjectsScene;
+  static CLevelBase* Create(SharedInfos* shared, u16 index, CElementHost* host);
+
+  Result ReadRaw(CDataStream* stream) override { return CLevelBase::ReadRaw(stream); }
+  void SetObjects(std::vector<ElementItem> items) { m_Items = std::move(items); }
+  void SetModeValue(i32 mode) { m_Mode = mode; }
+  void SetArrows(std::vector<LevelArrow> arrows) { m_Arrows = std::move(arrows); }
+};
+
 // The picture is twice the virtual screen each way (1024 x 768 here), so
 // the filling zoom is 0.5 and the game's maximum zoom is 1.3.
 struct PlayFixture : ::testing::Test {
   static constexpr f32 kFill = 0.5f;
   static constexpr f32 kMax = 1.3f;
 
-  PlayFixture();
+  // The scene kind is made by create.
+  explicit PlayFixture(LevelCreator create = CPlayTestLevel::Create);
   ~PlayFixture() override;
 
   // Level 0 current, the camera at (x, y) with zoom, play at once.
@@ -89,7 +105,8 @@ struct PlayFixture : ::testing::Test {
   UserFolderScope user;
   CSampleGame game;
   CHiddenObjectsWorld* world = nullptr;
-  CPlayTestLevel* level = nullptr;
+  CPlayTestLevel* level = nullptr;  // when the level is one
+  CLevelBase* current = nullptr;
   SharedInfos* shared = nullptr;
 };
 

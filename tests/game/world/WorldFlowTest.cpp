@@ -7,6 +7,7 @@
 #include "engine/services/StringsManager.h"
 #include "game/interface/PopupText.h"
 #include "game/world/LevelBase.h"
+#include "game/world/TooltipBase.h"
 #include "platform/os/Utf.h"
 #include "tests/game/world/WorldFlowFixture.h"
 
@@ -35,13 +36,18 @@ TEST_F(WorldFlowTest, AGameQuitAndContinuedAfterARestartReturnsToItsLevel) {
   EXPECT_TRUE(w->GetLevel(0)->IsLoaded());
 }
 
-TEST_F(WorldFlowTest, NewGameWithoutItsVirginProfileRequestsNothing) {
+TEST_F(WorldFlowTest, NewGameWithoutItsVirginProfileRequestsNothingAndSavesNothing) {
   Start(CPlayableLevel::Create, "_raw.full.Win32/_profile.full.raw");
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   EXPECT_EQ(w->StartNewGame(eGameNormal), eFailed);
   EXPECT_EQ(w->GetRequestedLevel(), -1);
+  EXPECT_EQ(w->Data()->m_GameMode, eGameNone) << "no game started, none to save";
+  EXPECT_EQ(w->ContinueGame(eGameNormal), eFailed) << "no saved story";
+  EXPECT_EQ(w->Data()->m_GameMode, eGameNone);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(w->GetScreenState(), eScreenMainMenu);
+  Stop();
+  EXPECT_FALSE(std::filesystem::exists(user.UserFile("profile_normal_full_0.sav")));
 }
 
 // Only a web address is kept and asks for confirmation; an empty text or
@@ -67,24 +73,37 @@ TEST_F(WorldFlowTest, OnlyWebAddressesAreKeptForConfirmation) {
   }
 }
 
-// A text the level queues is shown in play, paged by the next button, and
-// play comes back with the queue empty.
+// Texts the level and a tooltip queue are shown in play, the level's
+// first, each paged by the next button; play comes back with the queues
+// empty.
 TEST_F(WorldFlowTest, QueuedLevelTextsShowOverPlay) {
   Start();
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   ASSERT_EQ(w->StartNewGame(eGameNormal), eOK);
   ASSERT_TRUE(PlayUntilPlay());
   CLevelBase* level = w->GetLevel(0);
+  auto* tooltip = static_cast<CTooltipBase*>(w->GetTooltip(1));
+  tooltip->PushText(5);
   level->PushText(3);
   level->PushText(4);
   ASSERT_TRUE(RunUntil(eScreenMessage, 30));
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), 3);
   EXPECT_EQ(level->GetTextCount(), 1u);
+  // A request made while a popup shows waits for play.
+  w->RequestParam(0);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(w->GetScreenState(), eScreenMessage);
   for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == 3; ++i) ClickNav(eNavNext);
-  ASSERT_TRUE(RunUntil(eScreenMessage, 30));
-  EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), 4);
+  for (const i32 next : {4, 5}) {
+    ASSERT_TRUE(RunUntil(eScreenMessage, 30));
+    EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), next);
+    for (int i = 0; i < 20 && w->GetInGamePopup()->GetStringIndex() == next; ++i) ClickNav(eNavNext);
+  }
+  ASSERT_TRUE(RunUntil(eScreenLevelLeave, 30)) << "the param is entered again once play is back";
   ASSERT_TRUE(PlayUntilPlay());
+  EXPECT_EQ(w->GetRequestedParam(), -1);
   EXPECT_EQ(level->GetTextCount(), 0u);
+  EXPECT_EQ(tooltip->GetTextCount(), 0u);
   EXPECT_EQ(w->GetInGamePopup()->GetStringIndex(), -1);
 }
 

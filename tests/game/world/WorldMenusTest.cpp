@@ -160,7 +160,19 @@ TEST_F(WorldMenusTest, PagesOpenFromTheirItemsAndCloseBackToTheMenu) {
       continue;
     }
     if (c.page == eScreenCredits) {
+      // The sample's short credits roll up without end, half a screen
+      // between copies: the scroll stays within one cycle.
       EXPECT_NE(w->GetCreditsText(), nullptr);
+      const f32 d = s->m_VirtualHeight / 2.0f + w->GetTextHeight();
+      f32 lowest = 1e9f, highest = -1e9f;
+      for (int i = 0; i < 1500; ++i) {
+        Frame();
+        lowest = std::min(lowest, w->GetTextScroll());
+        highest = std::max(highest, w->GetTextScroll());
+      }
+      EXPECT_GE(lowest, -d);
+      EXPECT_LE(highest, static_cast<f32>(s->m_VirtualHeight));
+      EXPECT_LT(lowest, 0.0f) << "the text went past the top";
     }
     ClickNav(eNavClose);
     ASSERT_TRUE(RunUntil(eScreenMainMenu, 120));

@@ -255,7 +255,7 @@ class CHiddenObjectsScene : public CLevelWithParams<SceneParam>, public CSearchM
   // The level count completes the game; any other level is requested.
   void EndLevelOrRequest(i32 level);
   // The keys of the mode's objects into the toolbar.
-  Result ListModeKeys(SceneParam* p, SceneModeBlock* block, bool started);
+  Result ListModeKeys(SceneParam* p, SceneModeBlock* block);
   // SetMode (mode), then along the NextMode chain while it fails; a chain
   // that comes back to a mode that could not start ends in mode 6.
   void EnterModeChain(i32 mode);

@@ -158,7 +158,7 @@ Result CHiddenObjectsScene::OnClick(f32 x, f32 y) {
   if (m_Mode == eModeArrows && p->m_bGhostsInArrows) {
     for (u32 i = n; i-- > 0;) {
       const ElementItem& it = m_Items[i];
-      if (it.m_ObjectKind != kObjectKindGhost || !IsSearchable(it, true) || !IsHitAtBoth(i)) continue;
+      if (it.m_ObjectKind != kObjectKindGhost || !IsSearchable(it, false) || !IsHitAtBoth(i)) continue;
       if (CZoneTooltip* zone = AcceptingZone(i)) {
         m_pOpenZone = zone;
         Carry(i, p->m_GhostSparkle);

@@ -38,10 +38,13 @@ Result AddToRecords(std::vector<KeyRecord>& records, u32 key, u32 object) {
 }
 
 // The records kept by a random subset of limit keys, in the slots they were
-// drawn to (empty slots removed).
+// drawn to (empty slots removed). A limit from the level file above the
+// number of records keeps them all, shuffled, in as many slots as there
+// are records: the slot table is never sized by the file's number.
 Result DrawSubset(SharedInfos* shared, const std::vector<KeyRecord>& records, u32 limit,
                   std::vector<KeyRecord>* out) {
   const u32 n = static_cast<u32>(records.size());
+  limit = std::min(limit, n);
   std::vector<u8> dropped;
   if (Failed(VectorAssign(dropped, n, u8{0}))) return eOutOfMemory;
   for (u32 remaining = n; remaining > limit;) {
@@ -95,7 +98,7 @@ void CHiddenObjectsScene::QueueText(TextRef* text, bool unlessFinished) {
 }
 
 // The listed keys in records by key, in the order of their first object.
-Result CHiddenObjectsScene::ListModeKeys(SceneParam* p, SceneModeBlock* block, bool) {
+Result CHiddenObjectsScene::ListModeKeys(SceneParam* p, SceneModeBlock* block) {
   CGameHost& host = Host();
   CToolbar* toolbar = host.GetToolbar();
   const u32 kind = static_cast<u32>(m_Mode);
@@ -200,7 +203,7 @@ Result CHiddenObjectsScene::SetMode(u32 requested) {
   if (!block) return eFailed;
   m_SweepClock = started && m_bSweep && !m_bSweepPlayed ? 1.0f : 0.0f;
   m_bSweepPlayed = 1;
-  return ListModeKeys(p, block, started);
+  return ListModeKeys(p, block);
 }
 
 i32 CHiddenObjectsScene::NextMode() {

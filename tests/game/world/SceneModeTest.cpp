@@ -81,6 +81,7 @@ TEST_F(SceneMode, ARandomSubsetListsSomeKeysShuffled) {
       {"smaller subset", 2, false, 2},
       {"subset as large as the keys", 4, false, 4},
       {"subset above the keys", 9, false, 4},
+      {"a subset size no table can hold", 0xFFFFFFFFu, false, 4},
       {"developer mode lists every key", 1, true, 4},
   };
   for (const Case& k : cases) {

@@ -162,6 +162,8 @@ void TooltipFiles() {
   actions(zones);
   zones.U16(0xFFFF);
   Save("tooltip", "zones.raw", zones.s);
+}
+
 // ---- Scene levels ----
 
 // A hidden-object scene of three objects (two hidden objects, an arrow to

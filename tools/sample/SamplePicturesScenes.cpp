@@ -2,8 +2,10 @@
 // 1024 pictures whose top 768 rows are the scene), the clutter pictures in
 // front of their things, and the case that collects the gems.
 #include <cmath>
+#include <initializer_list>
 
 #include "tools/sample/SamplePictures.h"
+#include "tools/sample/SampleScene.h"
 #include "tools/sample/SampleScenePictures.h"
 
 namespace {
@@ -37,6 +39,21 @@ void Shelf(CSamplePicture& p, f32 x0, f32 x1, f32 y, u32 seed) {
     }
   }
   p.Draw(Box(x0, y, x1, y + 14, 2), paint::Grain(paint::Vertical(y, y + 14, 0x8A5A30FFu, 0x4A2A10FFu), 6, 0.2f, seed));
+}
+
+// Things that are not asked for, painted into the background to mislead
+// the eye: name, top left corner, drawn side.
+struct Decoy {
+  const char* name;
+  f32 x, y, side;
+};
+
+void PaintDecoys(CSamplePicture& p, std::initializer_list<Decoy> decoys) {
+  for (const Decoy& d : decoys) {
+    CSamplePicture thing(128, 128);
+    PaintSampleThing(d.name, &thing);
+    p.Place(thing, d.x, d.y, d.side / 128);
+  }
 }
 
 }  // namespace
@@ -84,6 +101,8 @@ void PaintAttic(CSamplePicture& p) {
     const f32 a = static_cast<f32>(i) * 0.26f;
     p.Draw(Stroke(300, 0, 300 - 120 * std::cos(a), 120 * std::sin(a), 1.5f), 0xFFFFFF50u);
   }
+  PaintDecoys(p, {{"lantern", 940, 440, 56}, {"bottle", 262, 404, 54}, {"hat", 780, 452, 60}, {"shell", 60, 560, 40},
+                  {"can", 30, 408, 50}, {"feather", 200, 560, 40}});
 }
 
 void PaintGarden(CSamplePicture& p) {
@@ -125,6 +144,8 @@ void PaintGarden(CSamplePicture& p) {
     const f32 x = s.Next(0, 1024), y = s.Next(420, 768);
     p.Draw(Stroke(x, y, x + s.Next(-4, 4), y - s.Next(8, 18), 2), 0x2A6A20C0u);
   }
+  PaintDecoys(p, {{"apple", 600, 640, 40}, {"mushroom", 80, 680, 44}, {"bell", 838, 330, 40}, {"umbrella", 520, 430, 50},
+                  {"heart", 980, 520, 30}, {"teacup", 700, 540, 36}});
 }
 
 // --- Clutter in front of the things -----------------------------------------------------------

@@ -1,19 +1,13 @@
 // The sample game's construction: the construction file, the two scene
 // levels and the tooltips (SampleScene*.cpp), the timer and the labels
 // with their meshes, the help-page texts, the external parameter file and
-// the developer file that picks the glyph font. The virgin profile is written by the game itself (SampleCheck.cpp).
-#include <cmath>
+// the developer file that picks the glyph font. The virgin profile is
+// written by the game itself (SampleCheck.cpp).
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/3d/ObjectRaw.h"
-#include "engine/3d/ObjectTypes.h"
-#include "engine/core/RawHeader.h"
-#include "platform/os/Utf.h"
-#include "tools/ByteAppend.h"
-#include "tools/PackWriter.h"
 #include "tools/sample/SampleContext.h"
 #include "tools/sample/SampleScene.h"
 

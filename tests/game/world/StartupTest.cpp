@@ -65,6 +65,10 @@ const char* const kNeeded[] = {
     "_raw.full.Win32/_labels_0.raw",       "_raw.full.Win32/_menu_tuto.raw",
     "_raw.full.Win32/_tooltip_0.obj.3dx",  "_raw.full.Win32/_tooltip_0.col.3dx",
     "_raw.full.Win32/_tooltip_1.obj.3dx",  "_raw.full.Win32/_tooltip_1.col.3dx",
+    // The gem case's pictures.
+    "textures/gem_case.png",               "textures/gem_case_close.png",
+    "textures/things/ruby.png",            "textures/things/sapphire.png",
+    "textures/things/emerald.png",         "textures/things/topaz.png",
     // The menu dialog's file and the pictures it loads.
     "_raw.full.Win32/_menu_dialog.raw",    "textures.Desktop/dlg_up_left.png",
     "textures.Desktop/dlg_up.png",         "textures.Desktop/dlg_up_right.png",

@@ -14,7 +14,7 @@
 #include "engine/3d/Container.h"
 #include "engine/core/SharedInfos.h"
 #include "game/interface/MenuDialog.h"
-#include "game/world/CommonLevel.h"
+#include "game/world/HiddenObjectsScene.h"
 #include "game/world/HiddenObjectsWorld.h"
 #include "platform/win/Messages.h"
 #include "tests/fixtures/TempFolder.h"
@@ -24,22 +24,12 @@
 
 namespace world_test {
 
-// The sample's scene level without the pictures a scene draws (the sample
-// has no collision model for it): its assets always load.
-class CPlayableLevel : public CCommonLevel {
- public:
-  using CCommonLevel::CCommonLevel;
-  Result LoadAssets() override { return CClickableElement::LoadAssets(); }
-  static CLevelBase* Create(SharedInfos* shared, u16 index, CElementHost* host) {
-    return new (std::nothrow) CPlayableLevel(shared, index, host);
-  }
-};
-
 struct WorldFlowFixture : ::testing::Test {
-  // A copy of the sample, started (its scene as a playable level unless a
+  // A copy of the sample, started (its scenes as hidden-object scenes, as
+  // the program runs them and as its virgin profile saved them, unless a
   // creator is given).
   // replaced: an archive entry whose bytes are replacement.
-  void Start(LevelCreator scene = CPlayableLevel::Create, const std::string& replaced = "",
+  void Start(LevelCreator scene = CreateHiddenObjectsScene, const std::string& replaced = "",
              const std::string* replacement = nullptr) {
     const std::filesystem::path folder = data.Path() + "game" + std::to_string(starts++);
     CopySample(folder, replaced, replacement);

@@ -37,7 +37,7 @@ TEST_F(WorldFlowTest, AGameQuitAndContinuedAfterARestartReturnsToItsLevel) {
 }
 
 TEST_F(WorldFlowTest, NewGameWithoutItsVirginProfileRequestsNothingAndSavesNothing) {
-  Start(CPlayableLevel::Create, "_raw.full.Win32/_profile.full.raw");
+  Start(CreateHiddenObjectsScene, "_raw.full.Win32/_profile.full.raw");
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   EXPECT_EQ(w->StartNewGame(eGameNormal), eFailed);
   EXPECT_EQ(w->GetRequestedLevel(), -1);
@@ -117,7 +117,7 @@ TEST_F(WorldFlowTest, LanguageSwitchAndALanguageThatDoesNotLoad) {
   const std::string name = "strings/_strings." + Utf16ToUtf8(LanguageCode(missing)) +
                            (w->m_FontType == 2 ? ".utf8.indexed.ucs2.raw" : ".utf8.ucs2.raw");
   Stop();
-  Start(CPlayableLevel::Create, name);
+  Start(CreateHiddenObjectsScene, name);
   ASSERT_TRUE(RunUntil(eScreenMainMenu));
   CStringsManager* strings = w->m_pStringsManager;
   const i32 before = strings->m_Language;

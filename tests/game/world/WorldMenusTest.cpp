@@ -91,7 +91,7 @@ TEST_F(WorldMenusTest, OverLongCreditsStayWithinTheirBuffer) {
     words.resize(c.length);
     std::string file;
     ASSERT_TRUE(BuildRawTextFile({words}, &file));
-    Start(CPlayableLevel::Create, name, &file);
+    Start(CreateHiddenObjectsScene, name, &file);
     CParam* builtIn = s->m_pMainParam;
     s->m_pMainParam = &mainParam;
     ASSERT_TRUE(RunUntil(eScreenMainMenu));

@@ -7,6 +7,7 @@
 
 #include "game/interface/LayeredMenu.h"
 #include "game/world/LevelBase.h"
+#include "game/world/CommonLevel.h"
 #include "platform/win/Keys.h"
 #include "tests/game/world/WorldFlowFixture.h"
 
@@ -148,12 +149,22 @@ TEST_F(WorldStatesTest, CompletingTheGameGoesThroughTheOutroToTheMenu) {
   EXPECT_EQ(w->Data()->m_Profiles[eGameNormal][0].m_bFinished, 1);
 }
 
+// A scene level whose assets never load.
+class CUnloadableLevel : public CCommonLevel {
+ public:
+  using CCommonLevel::CCommonLevel;
+  Result LoadAssets() override { return eFailed; }
+  static CLevelBase* Create(SharedInfos* shared, u16 index, CElementHost* host) {
+    return new (std::nothrow) CUnloadableLevel(shared, index, host);
+  }
+};
+
 // A level that does not exist, or whose assets do not load, never leaves
 // the states waiting on it nor a level current.
 TEST_F(WorldStatesTest, ALevelThatCannotBeEnteredReturnsToTheMenu) {
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing ? "no such level" : "assets missing");
-    Start(CreateCommonLevel);
+    Start(CUnloadableLevel::Create);
     ASSERT_TRUE(RunUntil(eScreenMainMenu));
     w->Data()->m_GameMode = eGameNormal;
     w->RequestLevel(missing ? 7 : 0);

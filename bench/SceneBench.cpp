@@ -93,7 +93,6 @@ struct Game {
   CFixedCounter clock;
   GLCapture bare;
   bool inPlay = false;
-  bool modeStarted = false;  // the benchmark started the scene's mode
 
   static void Fail(const char* what) {
     std::fprintf(stderr, "scene bench: %s\n", what);
@@ -209,10 +208,7 @@ struct Game {
   void EnterPlay() {
     int frame = RunUntil(eScreenMainMenu, kFramesToPlay);
     if (Failed(world->StartNewGame(eGameNormal))) std::printf("the new game was refused\n");
-    for (; frame < kFramesToPlay && !IsPlaying(); ++frame) {
-      Step(frame);
-      StartSceneMode();
-    }
+    for (; frame < kFramesToPlay && !IsPlaying(); ++frame) Step(frame);
     CHiddenObjectsScene* scene = Scene();
     inPlay = frame < kFramesToPlay && scene;
     if (!inPlay) {
@@ -226,17 +222,6 @@ struct Game {
     std::printf("in play after %d frames: level %d, param %u, mode %d, %u objects, %u on the toolbar\n", frame,
                 world->GetCurrentLevel(), scene->GetCurrentParam(), scene->GetMode(), scene->GetItemCount(),
                 world->GetToolbar()->GetItemTotal());
-  }
-
-  // Entering a scene starts its mode through its mode-done step with the
-  // start flag; where the world has entered the level and left that step
-  // out, the benchmark takes it, once, and says so.
-  void StartSceneMode() {
-    CHiddenObjectsScene* scene = world->GetCurrentLevel() == 0 ? Scene() : nullptr;
-    if (!scene || scene->GetMode() != eModeStart || world->GetRequestedLevel() != -1 || modeStarted) return;
-    std::printf("the world entered the scene without starting its mode: the benchmark starts it\n");
-    scene->OnModeDone(1, nullptr);
-    modeStarted = true;
   }
 
   // Play on the first level, in a search mode.

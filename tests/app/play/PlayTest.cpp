@@ -6,6 +6,7 @@
 // items, the page buttons and a point on each thing of the first scene
 // that finds it alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +26,11 @@ namespace {
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string RunFolder() { return (std::filesystem::temp_directory_path() / "tracer-play").string(); }
+// The run's folder, its pictures kept there after the test: one per test
+// process, so runs from two build folders never meet.
+std::string RunFolder() {
+  return (std::filesystem::temp_directory_path() / ("tracer-play-" + std::to_string(getpid()))).string();
+}
 
 // One step of the road: a click at a point of the 1024 x 768 screen, or a
 // key, and how long the program is given to answer it.

@@ -29,7 +29,14 @@ class Player {
   bool InPlay() {
     CHiddenObjectsWorld* w = m_Play.w;
     const i32 state = w->GetScreenState();
-    if (state == eScreenPlay && w->GetPendingScreenState() == 0) return true;
+    if (state == eScreenPlay && w->GetPendingScreenState() == 0) {
+      // A page may still open over the board in the first frames of play.
+      if (m_PlayFrames >= kSettleFrames) return true;
+      ++m_PlayFrames;
+      Frame();
+      return false;
+    }
+    m_PlayFrames = 0;
     const bool page = state == eScreenHelp || state == eScreenLevelText || state == eScreenMessage ||
                       state == eScreenObjective;
     C3DContainer* nav = w->GetMenuDialog()->GetNavButton(state == eScreenHelp ? eNavClose : eNavNext);
@@ -40,6 +47,12 @@ class Player {
     } else {
       Frame();
     }
+    return false;
+  }
+  // Frames until the board is in play; false when the frames ran out first.
+  bool Settle() {
+    while (HasFrames())
+      if (InPlay()) return true;
     return false;
   }
   void Frame() {
@@ -79,12 +92,14 @@ class Player {
   world_test::WorldFlowFixture& Play() { return m_Play; }
 
   static constexpr int kDragSteps = 8;
+  static constexpr int kSettleFrames = 5;
 
  private:
   world_test::WorldFlowFixture& m_Play;
   CMiniGameLevel* m_Level;
   int m_Left;
   int m_Waited = 0;
+  int m_PlayFrames = 0;  // frames seen in play since the last page
 };
 
 // MATCH3: with the board still, the first pair of neighbours whose swap
@@ -189,12 +204,11 @@ bool FindSlidingMoves(const CSlidingBoard& live, std::vector<SlidingMove>* moves
 
 bool SolveSliding(Player& p, CMiniGameSliding* level) {
   std::vector<SlidingMove> moves;
-  if (!FindSlidingMoves(level->Board(), &moves)) return false;
+  if (!p.Settle() || !FindSlidingMoves(level->Board(), &moves)) return false;
   const BoardPlacement& at = level->Placement();
   const u32 columns = level->Board().Grid().m_Columns;
   for (const SlidingMove& m : moves) {
-    while (p.HasFrames() && !p.InPlay()) {}
-    if (!p.HasFrames(Player::kDragSteps + 2)) return false;
+    if (!p.Settle() || !p.HasFrames(Player::kDragSteps + 2)) return false;
     f32 x = 0, y = 0;
     p.CellPoint(m.m_Cell % columns, m.m_Cell / columns, &x, &y);
     p.Drag(x, y, x + static_cast<f32>(m.m_Dx) * at.m_CellWidth, y + static_cast<f32>(m.m_Dy) * at.m_CellHeight);
@@ -206,10 +220,11 @@ bool SolveSliding(Player& p, CMiniGameSliding* level) {
 // SHOOT: every target up of a kind that scores is clicked at its centre.
 bool SolveShoot(Player& p, CMiniGameShoot* level) {
   CShootGallery& gallery = level->Gallery();
-  const CMatrix* scene = p.Play().w->GetSceneMatrix();
-  const f32 sceneX = scene ? scene->m[12] : 0, sceneY = scene ? scene->m[13] : 0;
   while (!p.Won() && p.HasFrames(2)) {
     if (!p.InPlay()) continue;
+    // The targets lie on the scene as the screen shows it.
+    const CMatrix* scene = p.Play().w->GetSceneMatrix();
+    const f32 sceneX = scene ? scene->m[12] : 0, sceneY = scene ? scene->m[13] : 0;
     bool shot = false;
     for (const ShootSlot& slot : gallery.m_Slots) {
       if (slot.m_Target == kFreeSlot || (slot.m_State != eTargetAppearing && slot.m_State != eTargetShown)) continue;

@@ -50,7 +50,7 @@ TEST_F(MiniGameSolvers, EachMiniGameOfTheSampleIsWonThroughThePointer) {
     CLevelBase* level = w->GetLevel(index);
     ASSERT_EQ(level->GetKind(), kinds[k]);
     EXPECT_FALSE(WonByPlay(level));
-    EXPECT_TRUE(SolveMiniGame(*this, 6000));
+    EXPECT_TRUE(SolveMiniGame(*this, 3000));
     EXPECT_TRUE(WonByPlay(level));
     Stop();
   }

@@ -39,7 +39,8 @@ class Player {
     m_PlayFrames = 0;
     const bool page = state == eScreenHelp || state == eScreenLevelText || state == eScreenMessage ||
                       state == eScreenObjective;
-    C3DContainer* nav = w->GetMenuDialog()->GetNavButton(state == eScreenHelp ? eNavClose : eNavNext);
+    CMenuDialog* menu = w->GetMenuDialog();
+    C3DContainer* nav = menu ? menu->GetNavButton(state == eScreenHelp ? eNavClose : eNavNext) : nullptr;
     if (page && nav && w->GetPendingScreenState() == 0 && ++m_Waited % 10 == 0) {
       CVector3 at{};
       nav->GetPosition(&at);
@@ -103,11 +104,17 @@ class Player {
 };
 
 // MATCH3: with the board still, the first pair of neighbours whose swap
-// makes a line is clicked, one gem then the other.
+// makes a line is clicked, one gem then the other (a param without swaps
+// is not played).
 bool SolveMatch3(Player& p, CMiniGameMatch3* level) {
   CMatch3Board& board = level->Board();
+  if (!(board.Params().m_Options & eMatch3OptionSwap)) return false;
   while (!p.Won() && p.HasFrames(4)) {
     if (!p.InPlay()) continue;
+    if (!board.IsSwapActive()) {
+      if (!p.ClickButton(eButtonSecondMode + 1)) return false;
+      continue;
+    }
     bool still = board.m_BoardState == eMatch3Idle;
     for (const Match3Cell& c : board.m_Cells) still = still && c.m_State == eGemPresent;
     const u32 columns = board.Grid().m_Columns, rows = board.Grid().m_Rows;
@@ -159,8 +166,7 @@ void TryDrag(CSlidingBoard& board, u32 cell, i32 dx, i32 dy) {
 bool FindSlidingMoves(const CSlidingBoard& live, std::vector<SlidingMove>* moves) {
   constexpr size_t kMaxStates = 50000;
   CSlidingBoard trial = live;
-  const u32 columns = live.Grid().m_Columns;
-  const i32 reach = static_cast<i32>(std::max(columns, live.Grid().m_Rows));
+  const i32 reach = static_cast<i32>(std::max(live.Grid().m_Columns, live.Grid().m_Rows));
   struct Seen {
     std::string m_From;
     SlidingMove m_Move;
@@ -173,10 +179,9 @@ bool FindSlidingMoves(const CSlidingBoard& live, std::vector<SlidingMove>* moves
     open.pop_front();
     const std::string from = Key(cells);
     for (u32 cell = 0; cell < cells.size(); ++cell) {
-      const SlidingCell& c = cells[cell];
-      // One drag for each piece, from its origin cell.
-      if (c.m_Frame == -1 || cell != static_cast<u32>(c.m_OriginColumn) + static_cast<u32>(c.m_OriginRow) * columns)
-        continue;
+      // One drag for each piece, from its first cell.
+      const auto same = [&](const SlidingCell& o) { return o.m_Frame != -1 && o.m_Piece == cells[cell].m_Piece; };
+      if (cells[cell].m_Frame == -1 || std::any_of(cells.begin(), cells.begin() + cell, same)) continue;
       for (i32 d = -reach; d <= reach; ++d) {
         for (const bool across : {true, false}) {
           if (d == 0) continue;

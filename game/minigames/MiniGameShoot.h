@@ -41,7 +41,7 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   Result StartBoard() override;
   void BoardSize(u32* columns, u32* rows) const override { *columns = *rows = 0; }
   u32 BoardItem() const override { return 0; }
-  void StepBoardCompletion(f32 factor, bool) override { m_Gallery.Step(factor); }
+  void StepBoardCompletion(f32 factor, bool) override;
   Result ClickBoard(u32 button, f32 x, f32 y) override;
   Result SaveBoard(CByteWriter* out) const override { return m_Gallery.SaveState(out); }
   Result LoadBoard(CDataStream* stream) override { return m_Gallery.LoadState(stream); }
@@ -52,6 +52,9 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
 
  private:
   bool IsItemHit(u32 item, f32 x, f32 y) override;
+  // The gallery given the scene translation of the screen as it is now:
+  // the level is started before play places the camera.
+  void FollowScene();
   // The kind a help page from 30 on shows, -1 past the described kinds.
   i32 HelpKind(i32 page) const;
 

@@ -21,6 +21,7 @@
 #include "game/world/HiddenObjectsScene.h"
 #include "game/world/LevelTypes.h"
 #include "game/world/ObjectListTooltip.h"
+#include "tests/app/playthrough/MiniGameSolvers.h"
 #include "tests/app/playthrough/SceneTargets.h"
 #include "tests/game/world/WorldFlowFixture.h"
 
@@ -30,6 +31,8 @@ namespace {
 constexpr u32 kSeed = 20261219;
 constexpr int kStepLimit = 1200;   // frames any one milestone may take
 constexpr int kSettleFrames = 30;  // a find's fades and flights run down
+constexpr u32 kMiniGameKinds[] = {eLevelMatch3, eLevelSliding, eLevelShoot, eLevelJigsaw};  // in the story's order
+constexpr int kMiniGameFrames = 3000;  // frames a mini-game may take to its win
 constexpr int kReadyFrames = 10;   // frames of play before a scene is ready for clicks
 constexpr u32 kGemCase = 0;        // the attic's object-list tooltip
 // The main menu's play item, and the play dialog's new and continued story.
@@ -226,7 +229,36 @@ TEST_F(PlayThrough, FromTheLogosThroughEveryLevel) {
   EXPECT_EQ(w->GetCurrentLevel(), 1);
   EXPECT_EQ(garden->GetMode(), eModeQuizz);
   Answer(AnswerPosition(true));
-  ASSERT_TRUE(StepUntil([&] { return w->GetCurrentLevel() == static_cast<i32>(kSampleFirstMiniGame) && InPlay(); }));
+
+  // The four mini-games, each won in play and followed by the next level.
+  for (u32 level = kSampleFirstMiniGame; level < w->GetLevelCount(); ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(StepUntil([&] { return w->GetCurrentLevel() == static_cast<i32>(level) && Settled(); }));
+    ASSERT_EQ(w->GetLevel(level)->GetKind(), kMiniGameKinds[level - kSampleFirstMiniGame]);
+    ASSERT_TRUE(SolveMiniGame(*this, kMiniGameFrames));
+  }
+
+  // The last one completes the game: the outro slides in, and its close
+  // button leads to the main menu with the story's record finished.
+  visited.clear();
+  ASSERT_TRUE(StepUntilState(eScreenOutroMenu));
+  EXPECT_TRUE(visited.count(eScreenCompleted) && visited.count(eScreenOutroIn));
+  ClickNav(eNavClose);
+  ASSERT_TRUE(StepUntilState(eScreenMainMenu));
+  const i32 slot = w->GetProfileSlot();
+  MenuRecord record{};
+  ASSERT_TRUE(w->GetRecord(eGameNormal, slot, &record));
+  EXPECT_TRUE(record.m_bFinished);
+  EXPECT_TRUE(record.m_bStampValid);
+
+  // Saved: the game started again reads the record finished.
+  Stop();
+  StartSeeded();
+  ASSERT_TRUE(StepUntilState(eScreenMainMenu));
+  record = {};
+  ASSERT_TRUE(w->GetRecord(eGameNormal, slot, &record));
+  EXPECT_TRUE(record.m_bUsed);
+  EXPECT_TRUE(record.m_bFinished);
 }
 
 }  // namespace

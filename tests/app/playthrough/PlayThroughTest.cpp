@@ -261,5 +261,40 @@ TEST_F(PlayThrough, FromTheLogosThroughEveryLevel) {
   EXPECT_TRUE(record.m_bFinished);
 }
 
+// Halfway through the attic the pause menu quits to the main menu; the
+// story continued from the play dialog comes back to the attic with the
+// things found still found and off the toolbar, and the rest still to find.
+TEST_F(PlayThrough, QuitHalfwayAndContinueAtTheSamePlace) {
+  StartSeeded();
+  ASSERT_TRUE(StepUntilState(eScreenMainMenu));
+  Click(kItemPlay);
+  Click(kItemNewStory);
+  ASSERT_TRUE(StepIntoScene(0, eModeHidden));
+  const std::vector<u32> found = FindAll(5);
+  ASSERT_EQ(found.size(), 5u);
+  const u32 left = w->GetToolbar()->GetItemTotal();
+
+  f32 x = 0, y = 0;
+  ASSERT_TRUE(PointOn(w->GetToolbar()->GetButtons()->FindById(kMenubarPause), &x, &y));
+  ClickAt(x, y);
+  ASSERT_TRUE(StepUntilState(eScreenPause));
+  Click(kItemQuit);
+  ASSERT_TRUE(StepUntilState(eScreenMainMenu));
+
+  // The play dialog offers the story to continue.
+  Click(kItemPlay);
+  Click(kItemContinueStory);
+  ASSERT_TRUE(StepIntoScene(0, eModeHidden));
+  CHiddenObjectsScene* attic = Scene();
+  for (u32 object : found) {
+    SCOPED_TRACE(object);
+    EXPECT_TRUE(attic->GetItem(object)->m_Flags & eItemPending);
+    EXPECT_FALSE(attic->GetItem(object)->m_Flags & eItemVisible);
+  }
+  EXPECT_EQ(w->GetToolbar()->GetItemTotal(), left);
+  EXPECT_EQ(FindAll().size(), 12u - found.size()) << "the rest are found where they were";
+  ASSERT_TRUE(StepIntoScene(0, eModeCollection));
+}
+
 }  // namespace
 }  // namespace world_test

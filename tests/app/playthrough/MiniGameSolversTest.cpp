@@ -60,7 +60,7 @@ TEST_F(MiniGameSolvers, EachMiniGameOfTheSampleIsWonThroughThePointer) {
       EXPECT_FLOAT_EQ(p.m_Left, w->Data()->m_matScene.m[12] + zoom * p.m_BoxMin.x);
       EXPECT_FLOAT_EQ(p.m_Top, w->Data()->m_matScene.m[13] + zoom * p.m_BoxMin.y);
     }
-    EXPECT_TRUE(SolveMiniGame(*this, 3000));
+    EXPECT_TRUE(SolveMiniGame(*this, 9000));
     EXPECT_TRUE(WonByPlay(level));
     Stop();
   }

@@ -21,6 +21,7 @@
 #include "bench/GLCapture.h"
 #include "bench/GLFrame.h"
 #include "bench/RatioReporter.h"
+#include "tests/app/playthrough/SceneTargets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +58,6 @@ constexpr int kSettleFrames = 90;    // three seconds of play once the scene is 
 constexpr int kFramesToFind = 60;    // a click not counted by then is a miss
 constexpr int kClicks = 8;           // objects clicked, at most
 constexpr u32 kFound = eItemPending;  // the item flag of a found object
-constexpr f32 kHitStep = 4.0f;       // virtual units between the points tried on an object
 
 // A counter that moves a thirtieth of a second at each read, so that every
 // tick of the frame timer gives the frame factor 1.
@@ -231,58 +231,6 @@ struct Game {
            scene->GetMode() >= eModeExtra && scene->GetMode() <= eModeBonus;
   }
 
-  // An object the player can find now: searchable in the scene's search
-  // mode and shown on the toolbar, with the point nearest the middle of the
-  // points a click there finds it alone (HitsOnly).
-  bool FindTarget(u32* object, f32* x, f32* y) {
-    CHiddenObjectsScene* scene = Scene();
-    CToolbar* toolbar = world->GetToolbar();
-    const auto level = static_cast<u16>(world->GetCurrentLevel());
-    for (u32 i = 0; i < scene->GetItemCount(); ++i) {
-      const ElementItem* it = scene->GetItem(i);
-      if (!(it->m_Flags & eItemActive) || (it->m_Flags & (kFound | eItemClickable)) ||
-          static_cast<i32>(it->m_ObjectKind) != scene->GetMode() ||
-          !toolbar->IsItemListed(it->m_ObjectId, level, static_cast<u16>(i)))
-        continue;
-      std::vector<std::pair<f32, f32>> points;
-      for (f32 py = kHitStep / 2; py < s->m_VirtualHeight; py += kHitStep)
-        for (f32 px = kHitStep / 2; px < s->m_VirtualWidth; px += kHitStep)
-          if (HitsOnly(scene, i, px, py)) points.emplace_back(px, py);
-      if (points.empty()) continue;
-      f32 mx = 0, my = 0;
-      for (const auto& [px, py] : points) mx += px, my += py;
-      mx /= static_cast<f32>(points.size());
-      my /= static_cast<f32>(points.size());
-      const auto nearest = std::min_element(points.begin(), points.end(), [&](const auto& a, const auto& b) {
-        return std::hypot(a.first - mx, a.second - my) < std::hypot(b.first - mx, b.second - my);
-      });
-      *object = i;
-      *x = nearest->first;
-      *y = nearest->second;
-      return true;
-    }
-    return false;
-  }
-
-  // The point hits the object, no other object, and no blocking picture
-  // (kind 11) whose click mask is set there.
-  static bool HitsOnly(CHiddenObjectsScene* scene, u32 object, f32 x, f32 y) {
-    if (scene->HitTestObject(object, x, y, nullptr, nullptr) != eOK) return false;
-    for (u32 j = 0; j < scene->GetItemCount(); ++j) {
-      const ElementItem* it = scene->GetItem(j);
-      f32 u = 0, v = 0;
-      if (j == object || !(it->m_Flags & eItemActive) || scene->HitTestObject(j, x, y, &u, &v) != eOK) continue;
-      if (it->m_ObjectKind != kObjectKindBackground) return false;
-      const std::vector<ClickMask>& masks = scene->GetMasks();
-      const u32 mask = it->m_ClassBytes[1];
-      const C3DTexture* picture = scene->GetVisibleMesh()->GetSubsetTexture(j, 0);
-      if (mask < masks.size() && !masks[mask].m_Words.empty() && picture &&
-          CHiddenObjectsScene::MaskBit(masks[mask], picture->GetWidth(), picture->GetHeight(), u, v))
-        return false;
-    }
-    return true;
-  }
-
   void Send(u32 message, uintptr_t wParam, f32 x, f32 y) {
     const auto px = static_cast<u32>(x * s->m_ScreenRatio[0]), py = static_cast<u32>(y * s->m_ScreenRatio[1]);
     WorldMessage m{window, message, wParam, static_cast<intptr_t>(py << 16 | (px & 0xFFFF))};
@@ -324,7 +272,7 @@ struct Game {
     for (int k = 0; k < kClicks && world->GetToolbar()->GetItemTotal() > 1; ++k) {
       u32 object = 0;
       f32 x = 0, y = 0;
-      if (!FindTarget(&object, &x, &y)) {
+      if (!scene_targets::FindTarget(world.get(), Scene(), &object, &x, &y)) {
         std::printf("click to found: no object left that a click can reach alone\n");
         break;
       }

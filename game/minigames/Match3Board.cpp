@@ -129,7 +129,7 @@ void CMatch3Board::PlaceHintStar() {
     if (!m_Cells[i].m_bHint || --n != 0) continue;
     RemoveHintStar();
     const u32 columns = m_Grid.m_Columns;
-    Emit(eEventHintStar, 0, m_Grid.CentreX(i % columns), m_Grid.CentreY(i / columns));
+    Emit(eEventHintStar, m_Params.m_HintParticule + 16, m_Grid.CentreX(i % columns), m_Grid.CentreY(i / columns));
     m_bHintStar = true;
     return;
   }

@@ -6,8 +6,10 @@
 #include "engine/core/SharedInfos.h"
 #include "game/interface/MenuDialog.h"
 #include "game/interface/MenuHost.h"
+#include "game/interface/Particules.h"
 #include "game/world/GameData.h"
 #include "game/world/GameHost.h"
+#include "game/world/HiddenObjectsWorld.h"
 
 namespace {
 
@@ -262,8 +264,26 @@ void CMiniGameLevel::CarryOutEffects() {
       case eEventChargeHints:
         for (u32 n = 0; n < kMaxChargedHints && !host.IsHintCountFull(); ++n) host.AddHints(1);
         break;
+      case eEventButtonBurst:
+        ButtonBurst(e.m_Value);
+        break;
+      case eEventHitBurst:
+        if (CParticules* particles = host.GetParticules()) {
+          const CVector3 at = {e.m_X, e.m_Y, 0};
+          particles->ExplodeAround(&at, 1, static_cast<u32>(e.m_Value), 3, 1.0f, kUnusedParticule, nullptr);
+        }
+        break;
+      case eEventHintStar:
+        PlaceHintStar(static_cast<u32>(e.m_Value), e.m_X, e.m_Y);
+        break;
+      case eEventHintStarOff:
+        RemoveHintStar();
+        break;
+      case eEventShowPreview:
+        if (auto* world = dynamic_cast<CHiddenObjectsWorld*>(m_pSharedInfos->m_pWorld)) world->ShowPreview();
+        break;
       default:
-        break;  // the bursts, the hint star and the goal picture are drawn by the world
+        break;
     }
   }
   events.Clear();
@@ -286,4 +306,29 @@ Result CMiniGameLevel::LoadState(CDataStream* stream, u32 version) {
   if (Failed(StartBoard()) || (m_bBoardBuilt && Failed(PrepareBoard()))) return eFailed;
   Model().Events().Clear();
   return LoadBoard(stream);
+}
+
+// The charged SOLVE or SKIP button's burst, at the button.
+void CMiniGameLevel::ButtonBurst(i32 button) {
+  CParticules* particles = Host().GetParticules();
+  const GameData* data = Data();
+  if (!particles || !data) return;
+  const f32 w = m_pSharedInfos->m_VirtualWidth, h = m_pSharedInfos->m_VirtualHeight;
+  const CVector3 at = {0.95f * w, (button == eButtonSkip ? 0.89f : 0.77f) * h, 0};
+  particles->ExplodeAround(&at, 1, data->m_ButtonParticuleIndex + 4u, 3, 2.0f, kUnusedParticule, nullptr);
+}
+
+// A new hint star at a board point, after the one shown goes.
+void CMiniGameLevel::PlaceHintStar(u32 quad, f32 bx, f32 by) {
+  RemoveHintStar();
+  CParticules* particles = Host().GetParticules();
+  if (!particles) return;
+  const CVector3 at = {m_Placement.m_Left + bx, m_Placement.m_Top + by, 0};
+  m_pHintStar = particles->AddStarEffect(&at, 1, quad, 0, 3.0f, 0xFFFFFFFFu, nullptr);
+}
+
+void CMiniGameLevel::RemoveHintStar() {
+  if (!m_pHintStar) return;
+  if (CParticules* particles = Host().GetParticules()) particles->RemoveParticule(m_pHintStar);
+  m_pHintStar = nullptr;
 }

@@ -22,6 +22,11 @@
 
 // Where the board lies on the screen: the scene translation plus the board
 // origin, and the size of one cell.
+// The unused last word of the particle launches.
+inline constexpr u32 kUnusedParticule = 0xFFFFFFFFu;
+
+class CParticule;
+
 struct BoardPlacement {
   f32 m_Left = 0;
   f32 m_Top = 0;
@@ -93,6 +98,11 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   // The grid's screen place follows the scene's translation, which play
   // gives the screen after the board was placed (the menubar's width).
   void FollowSceneTranslation();
+  // The world-drawn effects of the board: the buttons' bursts and the hint
+  // star (which the particles own; the level keeps its handle to remove it).
+  void ButtonBurst(i32 button);
+  void PlaceHintStar(u32 quad, f32 bx, f32 by);
+  void RemoveHintStar();
   const BoardPlacement& Placement() const { return m_Placement; }
   // The game button under a screen point; kNoGameButton when none. The
   // game world's menu dialog answers it; a level without one sees none.
@@ -189,6 +199,7 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
 
   CSharedRandom m_Random;
   BoardPlacement m_Placement;
+  CParticule* m_pHintStar = nullptr;  // the hint star shown, null none
   ButtonFinder m_pFindButton = nullptr;
   void* m_pFinderContext = nullptr;
   CMenuDialog* m_pMenu = nullptr;       // null: the world's

@@ -56,7 +56,7 @@ enum MiniGameEventKind : u32 {
   eEventSound,        // m_Value: sound-list index to play (never kNoSound)
   eEventReward,       // m_Value: hints to add (the win reward)
   eEventText,         // m_Value: text id to queue
-  eEventHintStar,     // m_X, m_Y: board point of a new hint star; the old one goes
+  eEventHintStar,     // m_Value: particle quad; m_X, m_Y: board point of a new hint star; the old one goes
   eEventHintStarOff,  // the hint star goes
   eEventButtonBurst,  // m_Value: id of the button (SOLVE or SKIP) whose burst goes off
   eEventHitBurst,     // m_Value: particle kind; m_X, m_Y: screen point

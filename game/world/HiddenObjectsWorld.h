@@ -310,6 +310,8 @@ class CHiddenObjectsWorld : public CManagedWorld,
   void GetStarMetrics(f32* margin, f32* radius) override;
   void PlayStarSound() override;
   void RemapText(char16_t* text) override;
+  void DrawStar(const CMatrix& matrix, ColorARGB color, bool flat) override;
+  void DrawHelpPopup() override;
   CClickableElement* GetTimerElement() override;
   void GetWorldState(ProfileWorldState* state) override;
   void SetWorldState(const ProfileWorldState& state) override;

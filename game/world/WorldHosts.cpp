@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/3d/Font.h"
+#include "engine/3d/Object.h"
 #include "engine/3d/Texture.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/SharedInfos.h"
@@ -142,6 +143,21 @@ void CHiddenObjectsWorld::GetStarMetrics(f32* margin, f32* radius) {
 void CHiddenObjectsWorld::GetToolbarTextSize(f32* width, f32* height) {
   *width = m_pData ? m_pData->m_ToolbarTextSize[0] : 0.0f;
   *height = m_pData ? m_pData->m_ToolbarTextSize[1] : 0.0f;
+}
+
+// A collectable star of a level: the stars' quad at the level's matrix
+// (turning in the scene, flat on a help page) in its fading colour.
+void CHiddenObjectsWorld::DrawStar(const CMatrix& matrix, ColorARGB color, bool) {
+  C3DObject* mesh = m_pStars ? m_pStars->m_pMesh : nullptr;
+  if (!mesh) return;
+  mesh->SetMatrix(&matrix);
+  mesh->SetColor(color);
+  mesh->Render();
+}
+
+// A level's help page text: the help popup's.
+void CHiddenObjectsWorld::DrawHelpPopup() {
+  if (m_pPopupTuto) m_pPopupTuto->RenderText();
 }
 
 void CHiddenObjectsWorld::RemapText(char16_t* text) {

@@ -59,12 +59,13 @@ struct PlayThrough : WorldFlowFixture {
     return InPlay() && w->GetLevelBusy() == 0 && w->GetTooltipBusy() == 0 && ServiceScreenshotAlpha(s) <= 0.0f;
   }
 
-  // One step as a player takes it: every tenth frame a text is paged with
-  // the next button and a help page closed; any other frame just runs.
+  // One step as a player takes it: every tenth frame a text is paged, or the
+  // goal picture put away, with the next button and a help page closed; any
+  // other frame just runs.
   void Step() {
     const i32 state = w->GetScreenState();
     const bool popup = state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective ||
-                       state == eScreenOutroText;
+                       state == eScreenOutroText || state == eScreenPreview;
     if ((popup || state == eScreenHelp) && w->GetPendingScreenState() == 0 && ++steps % 10 == 0)
       ClickNav(popup ? eNavNext : eNavClose);
     else
@@ -245,6 +246,7 @@ TEST_F(PlayThrough, FromTheLogosThroughEveryLevel) {
   visited.clear();
   ASSERT_TRUE(StepUntilState(eScreenOutroMenu));
   EXPECT_TRUE(visited.count(eScreenCompleted) && visited.count(eScreenOutroIn));
+  EXPECT_TRUE(visited.count(eScreenPreview)) << "the solved picture puzzle shows its goal picture first";
   ClickNav(eNavClose);
   ASSERT_TRUE(StepUntilState(eScreenMainMenu));
   const i32 slot = w->GetProfileSlot();

@@ -6,6 +6,7 @@
 
 #include "engine/frame/World.h"
 #include "platform/gl/GLApi.h"
+#include "platform/os/Utf.h"
 #include "platform/win/Window.h"
 
 void UseOffscreenGL() {
@@ -13,15 +14,17 @@ void UseOffscreenGL() {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 }
 
-HWND LoadInOffscreenWindow(CWorld* world, const char16_t* className, u16 width, u16 height) {
+HWND LoadInOffscreenWindow(CWorld* world, const char16_t* className, u16 width, u16 height,
+                           const char16_t* dataPath) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = className;
   RegisterClassW(&wc);
   HWND window = CreateWindowExW(0, className, u"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                 nullptr, nullptr);
-  if (!window || Failed(world->Load(window, width, height, 32, 0, 0, 0, 1, u"", 0xFFFF, 0xFFFF))) {
-    std::fprintf(stderr, "no GL renderer\n");
+  if (!window || Failed(world->Load(window, width, height, 32, 0, 0, 0, 1, dataPath, 0xFFFF, 0xFFFF))) {
+    std::fprintf(stderr, "the world does not load in a GL window (%s)\n",
+                 Utf16ToUtf8(world->m_pSharedInfos->m_ErrorText).c_str());
     std::exit(1);
   }
   return window;

@@ -18,9 +18,11 @@ class CWorld;
 void UseOffscreenGL();
 
 // Loads the world (its parameters set, its renderer registered and
-// selected) into a borderless offscreen window of width x height; the
-// program ends with a message when no GL renderer starts.
-HWND LoadInOffscreenWindow(CWorld* world, const char16_t* className, u16 width, u16 height);
+// selected) into a borderless offscreen window of width x height, with its
+// data folder (with its separator); the program ends with a message when
+// the world does not load.
+HWND LoadInOffscreenWindow(CWorld* world, const char16_t* className, u16 width, u16 height,
+                           const char16_t* dataPath = u"");
 
 // The frame being drawn, RGBA, bottom row first.
 std::vector<u8> ReadFrame(u16 width, u16 height);

@@ -140,8 +140,20 @@ f32 CMiniGameLevel::FrameFactor() const {
   return m_pSharedInfos ? static_cast<f32>(m_pSharedInfos->m_FrameFactor) : 1.0f;
 }
 
+void CMiniGameLevel::FollowSceneTranslation() {
+  const CMatrix* scene = m_pHost ? m_pHost->GetSceneMatrix() : nullptr;
+  u32 columns = 0, rows = 0;
+  BoardSize(&columns, &rows);
+  const f32 span = m_Placement.m_BoxMax.x - m_Placement.m_BoxMin.x;
+  if (!scene || columns == 0 || !(span > 0)) return;
+  const f32 zoom = m_Placement.m_CellWidth * static_cast<f32>(columns) / span;
+  m_Placement.m_Left = scene->m[12] + zoom * m_Placement.m_BoxMin.x;
+  m_Placement.m_Top = scene->m[13] + zoom * m_Placement.m_BoxMin.y;
+}
+
 void CMiniGameLevel::Update() {
   if (m_Mode == eModeArrows) return;
+  FollowSceneTranslation();
   const f32 f = FrameFactor();
   Model().StepCharges(f);
   StepBoard(f);
@@ -198,6 +210,7 @@ Result CMiniGameLevel::OnClick(f32 x, f32 y) {
   } else if (CMenuDialog* menu = Menu()) {
     button = static_cast<u32>(menu->GetClickedGameButton());
   }
+  FollowSceneTranslation();
   f32 bx = 0, by = 0;
   ToBoard(x, y, &bx, &by);
   const Result r = ClickBoard(button, bx, by);
@@ -207,6 +220,7 @@ Result CMiniGameLevel::OnClick(f32 x, f32 y) {
 
 Result CMiniGameLevel::OnPointerDown(f32 x, f32 y) {
   if (m_Mode == eModeArrows) return eFailed;
+  FollowSceneTranslation();
   f32 bx = 0, by = 0;
   ToBoard(x, y, &bx, &by);
   const Result r = PressBoard(bx, by);

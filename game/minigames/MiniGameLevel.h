@@ -90,6 +90,9 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   // The board's place on the screen, as the board building found it; the
   // board gets the cell size too.
   void PlaceBoard(const BoardPlacement& placement);
+  // The grid's screen place follows the scene's translation, which play
+  // gives the screen after the board was placed (the menubar's width).
+  void FollowSceneTranslation();
   const BoardPlacement& Placement() const { return m_Placement; }
   // The game button under a screen point; kNoGameButton when none. The
   // game world's menu dialog answers it; a level without one sees none.

@@ -14,10 +14,11 @@
 
 namespace {
 
-constexpr u32 kFrameDark = 0x202830FFu, kFrameEdge = 0x8090A0FFu, kFrameBody = 0x30384080u;
+constexpr u32 kFrameEdge = 0x8090A0FFu, kFrameClear = 0x30384000u;
 
-// The nine pieces of the band's frame: a light edge on the outer side of
-// each border piece, the body half transparent.
+// The nine pieces of the band's frame, drawn over the names: a light edge on
+// the outer side of each border piece, everything else clear, since the
+// corners are taller than half the band.
 Result WriteToolbarFrame(SampleContext& ctx) {
   struct Piece {
     const char* name;
@@ -38,8 +39,7 @@ Result WriteToolbarFrame(SampleContext& ctx) {
   Result r = eOK;
   for (const Piece& p : pieces) {
     CSampleCanvas c(n, n);
-    const bool border = p.top || p.bottom || p.left || p.right;
-    c.Fill(0, 0, n, n, border ? kFrameDark : kFrameBody);
+    c.Fill(0, 0, n, n, kFrameClear);
     if (p.top) c.Fill(0, 0, n, edge, kFrameEdge);
     if (p.bottom) c.Fill(0, n - edge, n, n, kFrameEdge);
     if (p.left) c.Fill(0, 0, edge, n, kFrameEdge);

@@ -1,5 +1,7 @@
 #include "tests/app/play/ProgramRun.h"
 
+#include "tests/fixtures/BuiltSample.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -15,16 +18,22 @@ CProgramRun::CProgramRun(const std::string& folder) : m_Folder(folder), m_User(f
 
 CProgramRun::~CProgramRun() { Stop(); }
 
-bool CProgramRun::Prepare() {
+bool CProgramRun::Prepare(bool developer) {
   std::error_code ec;
   fs::remove_all(m_Folder, ec);
   fs::create_directories(m_User, ec);
   if (ec) return false;
   fs::copy_file(fs::path(TRACER_BIN_DIR) / "Tracer", fs::path(m_Folder) / "Tracer", ec);
-  if (ec) return false;
-  const std::string builder = std::string(TRACER_BIN_DIR) + "/tracer-sample-data '" + m_Folder +
-                              "/Data_full_Win32' > '" + m_Folder + "/sample.log' 2>&1";
-  return std::system(builder.c_str()) == 0;
+  if (ec || !CopyBuiltSample(m_Folder + "/Data_full_Win32")) return false;
+  if (developer) {
+    // The start-up file: its marker, then the developer mode, web scoring,
+    // external links, a spare byte and the charset font.
+    const char fields[6] = {2, 1, 1, 1, 0, 0};
+    std::ofstream out(m_Folder + "/Data_full_Win32/prefetch.params", std::ios::binary);
+    out.write(fields, sizeof fields);
+    if (!out) return false;
+  }
+  return true;
 }
 
 bool CProgramRun::Start() {
@@ -59,6 +68,12 @@ bool CProgramRun::WaitEnd(int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+bool CProgramRun::Close(int timeoutMs) {
+  if (!IsRunning()) return true;
+  kill(m_Pid, SIGTERM);
+  return WaitEnd(timeoutMs);
 }
 
 void CProgramRun::Stop() {

@@ -13,8 +13,10 @@ class CProgramRun {
   explicit CProgramRun(const std::string& folder);
   ~CProgramRun();
 
-  // Writes the sample data and copies the program; false on failure.
-  bool Prepare();
+  // Copies the program and the sample data built for the tests; with
+  // developer set, the data's start-up file switches the developer mode on.
+  // False on failure.
+  bool Prepare(bool developer = false);
   // Starts the program with its user folder under the run's folder.
   bool Start();
   // Whether the program still runs; its exit status once it has ended.
@@ -22,6 +24,9 @@ class CProgramRun {
   int ExitStatus() const { return m_Status; }
   // Waits up to timeoutMs for it to end; false when it still runs.
   bool WaitEnd(int timeoutMs);
+  // Asks the program to close as its window's close box does (the
+  // terminate signal) and waits up to timeoutMs for its end.
+  bool Close(int timeoutMs);
   void Stop();
   const std::string& UserFolder() const { return m_User; }
 

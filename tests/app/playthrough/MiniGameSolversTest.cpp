@@ -2,6 +2,7 @@
 // and played through the world's pointer messages alone, is won by play:
 // not skipped, nor helped by SOLVE.
 #include "game/minigames/MiniGameJigsaw.h"
+#include "game/minigames/MiniGameLevel.h"
 #include "game/minigames/MiniGameMatch3.h"
 #include "game/minigames/MiniGameShoot.h"
 #include "game/minigames/MiniGameSliding.h"
@@ -50,7 +51,16 @@ TEST_F(MiniGameSolvers, EachMiniGameOfTheSampleIsWonThroughThePointer) {
     CLevelBase* level = w->GetLevel(index);
     ASSERT_EQ(level->GetKind(), kinds[k]);
     EXPECT_FALSE(WonByPlay(level));
-    EXPECT_TRUE(SolveMiniGame(*this, 3000));
+    // A grid sits where the scene's picture of it is drawn: play moved the
+    // scene right of the menubar after the board was placed.
+    if (auto* grid = dynamic_cast<CMiniGameLevel*>(level); grid && kinds[k] != eLevelShoot) {
+      Frame();
+      const BoardPlacement& p = grid->Placement();
+      const f32 zoom = w->GetFillZoom();
+      EXPECT_FLOAT_EQ(p.m_Left, w->Data()->m_matScene.m[12] + zoom * p.m_BoxMin.x);
+      EXPECT_FLOAT_EQ(p.m_Top, w->Data()->m_matScene.m[13] + zoom * p.m_BoxMin.y);
+    }
+    EXPECT_TRUE(SolveMiniGame(*this, 9000));
     EXPECT_TRUE(WonByPlay(level));
     Stop();
   }

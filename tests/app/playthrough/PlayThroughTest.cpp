@@ -32,7 +32,9 @@ constexpr u32 kSeed = 20261219;
 constexpr int kStepLimit = 1200;   // frames any one milestone may take
 constexpr int kSettleFrames = 30;  // a find's fades and flights run down
 constexpr u32 kMiniGameKinds[] = {eLevelMatch3, eLevelSliding, eLevelShoot, eLevelJigsaw};  // in the story's order
-constexpr int kMiniGameFrames = 3000;  // frames a mini-game may take to its win
+// Frames a mini-game may take to its win: the gallery, whose targets come
+// from the clock-seeded draws of the level, may need a second round.
+constexpr int kMiniGameFrames = 9000;
 constexpr int kReadyFrames = 10;   // frames of play before a scene is ready for clicks
 constexpr u32 kGemCase = 0;        // the attic's object-list tooltip
 // The main menu's play item, and the play dialog's new and continued story.

@@ -157,19 +157,27 @@ TEST_F(StartupTest, EachNeededFileStopsItAndNoSaveChanges) {
   }
 }
 
-TEST_F(StartupTest, EveryOtherFileMayBeMissing) {
+// The optional files are shared out over a few cases that run side by
+// side: each file is left out alone, in the case of its place in the list.
+constexpr int kOptionalShards = 8;
+
+class OptionalFiles : public StartupTest, public testing::WithParamInterface<int> {};
+
+TEST_P(OptionalFiles, EveryOtherFileMayBeMissing) {
   const std::set<std::string> needed(std::begin(kNeeded), std::end(kNeeded));
   std::vector<std::string> optional(std::begin(kBesideOptional), std::end(kBesideOptional));
   for (const std::string& name : SampleEntries())
     if (!needed.count(name)) optional.push_back(name);
   EXPECT_EQ(optional.size() + needed.size(), SampleEntries().size() + std::size(kBesideOptional))
       << "every needed file is in the sample";
-  for (const std::string& name : optional) {
-    SCOPED_TRACE(name);
-    CSampleGame game(Data(name));
+  for (size_t i = static_cast<size_t>(GetParam()); i < optional.size(); i += kOptionalShards) {
+    SCOPED_TRACE(optional[i]);
+    CSampleGame game(Data(optional[i]));
     EXPECT_EQ(game.Start(), eOK) << ErrorText(game);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, OptionalFiles, testing::Range(0, kOptionalShards));
 
 // A construction file that is there but refused keeps the text the opener
 // gives it (a changed version) or none, never a "missing" one.

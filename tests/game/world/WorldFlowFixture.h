@@ -111,13 +111,16 @@ struct WorldFlowFixture : ::testing::Test {
     button->GetPosition(&p);
     ClickAt(p.x, p.y);
   }
-  // Frames until play, paging any text with the next button.
+  // Frames until play, paging any text with the next button and closing
+  // the help pages.
   bool PlayUntilPlay() {
     for (int i = 0; i < 600; ++i) {
       if (w->GetScreenState() == eScreenPlay && w->GetPendingScreenState() == 0) return true;
       const i32 state = w->GetScreenState();
       if ((state == eScreenLevelText || state == eScreenMessage || state == eScreenObjective) && i % 10 == 0)
         ClickNav(eNavNext);
+      else if (state == eScreenHelp && w->GetPendingScreenState() == 0 && i % 10 == 0)
+        ClickNav(eNavClose);
       else
         Frame();
     }

@@ -82,6 +82,12 @@ TEST_F(WorldFlowTest, QueuedLevelTextsShowOverPlay) {
   ASSERT_EQ(w->StartNewGame(eGameNormal), eOK);
   ASSERT_TRUE(PlayUntilPlay());
   CLevelBase* level = w->GetLevel(0);
+  // The scene's own texts of its first mode are read first.
+  for (int i = 0; i < 30 && (level->GetTextCount() > 0 || w->GetScreenState() != eScreenPlay); ++i) {
+    if (!PlayUntilPlay()) break;
+    Frame();
+  }
+  ASSERT_EQ(level->GetTextCount(), 0u);
   auto* tooltip = static_cast<CTooltipBase*>(w->GetTooltip(1));
   tooltip->PushText(5);
   level->PushText(3);

@@ -51,7 +51,9 @@ struct PlayThrough : WorldFlowFixture {
     RandomSeed(s, kSeed);
   }
 
-  CHiddenObjectsScene* Scene() { return dynamic_cast<CHiddenObjectsScene*>(w->GetLevel(static_cast<u32>(w->GetCurrentLevel()))); }
+  CHiddenObjectsScene* Scene() {
+    return dynamic_cast<CHiddenObjectsScene*>(w->GetLevel(static_cast<u32>(w->GetCurrentLevel())));
+  }
   bool InPlay() const { return w->GetScreenState() == eScreenPlay && w->GetPendingScreenState() == 0; }
   // Play with nothing moving: no level or tooltip step running, the
   // screen's fade over.
@@ -79,9 +81,8 @@ struct PlayThrough : WorldFlowFixture {
   bool StepUntilState(i32 state) {
     return StepUntil([&] { return w->GetScreenState() == state && w->GetPendingScreenState() == 0; });
   }
-  // Play on that level in that mode, ready for clicks,
-  // for a few frames running (a help page opens over play on its first
-  // frames).
+  // Play on that level in that mode, ready for clicks, for a few frames
+  // running (a help page opens over play on its first frames).
   bool StepIntoScene(i32 level, i32 mode) {
     int ready = 0;
     return StepUntil([&] {
@@ -134,8 +135,8 @@ struct PlayThrough : WorldFlowFixture {
     return found;
   }
 
-  // Wrong clicks on an empty point of the scene until the penalty starts,
-  // then frames until it is over; the clicks it took.
+  // Wrong clicks on an empty point of the scene until the penalty starts;
+  // the clicks it took.
   int ClickWrongUntilPenalty() {
     f32 x = 0, y = 0;
     EXPECT_TRUE(scene_targets::FindMiss(w, Scene(), &x, &y));
@@ -194,15 +195,20 @@ TEST_F(PlayThrough, FromTheLogosThroughEveryLevel) {
   for (u32 k = 0; k < gemCase->GetEntryCount(); ++k)
     EXPECT_TRUE(gemCase->GetItem(gemCase->ListEntry(k)->m_Item)->m_Flags & eItemPending) << "gem " << k << " in its slot";
 
-  // The garden: the case is full. Wrong clicks start the penalty, which ends back in play.
+  // The garden, the case full. Wrong clicks start the penalty, which shows
+  // for its seconds and ends back in play; they found nothing.
   ASSERT_TRUE(StepIntoScene(1, eModeHidden));
   EXPECT_TRUE(gemCase->IsDone());
   CHiddenObjectsScene* garden = Scene();
   const int clicks = ClickWrongUntilPenalty();
   ASSERT_EQ(w->GetScreenState(), eScreenAbuse);
+  EXPECT_GE(clicks, 2) << "a series";
   EXPECT_LE(clicks, w->Data()->m_AbuseOverClick);
-  EXPECT_EQ(w->GetToolbar()->GetItemTotal(), 12u) << "nothing found by them";
+  int penalty = 0;
+  for (; penalty < kStepLimit && w->GetScreenState() == eScreenAbuse; ++penalty) Frame();
+  EXPECT_NEAR(penalty, w->Data()->m_AbuseSecondsShowed * 30.0f, 2.0f);
   ASSERT_TRUE(StepUntilState(eScreenPlay));
+  EXPECT_EQ(w->GetToolbar()->GetItemTotal(), 12u);
 
   // A hint once the gauge is full: the pointer turns at a thing still listed.
   CHint* hint = w->GetHint();

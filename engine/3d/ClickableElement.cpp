@@ -184,13 +184,7 @@ bool CClickableElement::UpdateItemFlags(u32 key, u32 skipIndex) {
     if ((it.m_Flags & eItemPending) && (it.m_ObjectKind == key || it.m_ObjectKind == kItemAnyKind)) {
       it.m_Flags |= eItemActive;
       it.m_Flags &= ~eItemPending;
-      if (it.m_Flags & eItemVisible) {
-        it.m_Flags |= eItemFadingOut;
-        it.m_Alpha = 1.0f;
-      } else {
-        it.m_Flags |= eItemFadingIn;
-        it.m_Alpha = 0.0f;
-      }
+      StartVisibilityFade(&it);
       started = true;
     }
   }

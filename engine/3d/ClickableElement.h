@@ -35,6 +35,15 @@ struct ElementItem {
   u8 m_ClassBytes[2];
 };
 
+// Starts the item's fade towards the other visibility: out from opaque when
+// it is visible, in from clear when it is not; any other fade is dropped.
+inline void StartVisibilityFade(ElementItem* it) {
+  it->m_Flags &= ~(eItemFadingIn | eItemFadingOut);
+  const bool visible = (it->m_Flags & eItemVisible) != 0;
+  it->m_Flags |= visible ? eItemFadingOut : eItemFadingIn;
+  it->m_Alpha = visible ? 1.0f : 0.0f;
+}
+
 class CClickableElement : public CWorldElement {
  public:
   CClickableElement(SharedInfos* shared, u16 index, CElementHost* host);

@@ -25,14 +25,7 @@ bool IsFading(const ElementItem& it) {
 }  // namespace
 
 void CHiddenObjectsScene::StartFade(ElementItem* it) {
-  if (!it) return;
-  if (it->m_Flags & eItemVisible) {
-    it->m_Flags = (it->m_Flags | eItemFadingOut) & ~eItemFadingIn;
-    it->m_Alpha = 1.0f;
-  } else {
-    it->m_Flags = (it->m_Flags | eItemFadingIn) & ~eItemFadingOut;
-    it->m_Alpha = 0.0f;
-  }
+  if (it) StartVisibilityFade(it);
 }
 
 CVector3 CHiddenObjectsScene::ParallaxCentre(const ElementItem& it) const {

@@ -120,14 +120,7 @@ i32 CTooltipBase::OnObjectFound(u32 level, u32 object, bool animate) {
   if (item < 0) return -1;
   ElementItem& it = m_Items[static_cast<u32>(item)];
   if (animate) {
-    it.m_Flags &= ~kFades;
-    if (it.m_Flags & eItemVisible) {
-      it.m_Flags |= eItemFadingOut;
-      it.m_Alpha = 1.0f;
-    } else {
-      it.m_Flags |= eItemFadingIn;
-      it.m_Alpha = 0.0f;
-    }
+    StartVisibilityFade(&it);
   } else {
     it.m_Flags ^= eItemVisible;
     it.m_Flags &= ~kFades;

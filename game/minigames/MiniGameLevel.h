@@ -95,9 +95,10 @@ class CMiniGameLevel : public CLevelWithParams<LevelParam> {
   // The board's place on the screen, as the board building found it; the
   // board gets the cell size too.
   void PlaceBoard(const BoardPlacement& placement);
-  // The grid's screen place follows the scene's translation, which play
-  // gives the screen after the board was placed (the menubar's width).
-  void FollowSceneTranslation();
+  // The board follows the scene's translation, which play gives the screen
+  // after the board was placed (the menubar's width): a grid moves its
+  // place; a board without a grid takes the translation its own way.
+  virtual void FollowSceneTranslation();
   // The world-drawn effects of the board: the buttons' bursts and the hint
   // star (which the particles own; the level keeps its handle to remove it).
   void ButtonBurst(i32 button);

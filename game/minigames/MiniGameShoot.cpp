@@ -71,18 +71,17 @@ bool CMiniGameShoot::IsItemHit(u32 item, f32 x, f32 y) {
   return Succeeded(HitTestObject(item, x, y, nullptr, nullptr));
 }
 
-void CMiniGameShoot::FollowScene() {
+void CMiniGameShoot::FollowSceneTranslation() {
   const CMatrix* scene = m_pHost ? m_pHost->GetSceneMatrix() : nullptr;
   if (scene) m_Gallery.SetSceneTranslation(scene->m[12], scene->m[13]);
 }
 
 void CMiniGameShoot::StepBoardCompletion(f32 factor, bool) {
-  FollowScene();
+  FollowSceneTranslation();
   m_Gallery.Step(factor);
 }
 
 Result CMiniGameShoot::ClickBoard(u32 button, f32 x, f32 y) {
-  FollowScene();
   // The targets are hit in screen units: the gallery has no board origin.
   return m_Gallery.Click(button, x + m_Placement.m_Left, y + m_Placement.m_Top, this);
 }

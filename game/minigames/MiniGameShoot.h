@@ -54,7 +54,7 @@ class CMiniGameShoot : public CMiniGameLevel, private CShootHitTest {
   bool IsItemHit(u32 item, f32 x, f32 y) override;
   // The gallery given the scene translation of the screen as it is now:
   // the level is started before play places the camera.
-  void FollowScene();
+  void FollowSceneTranslation() override;
   // The kind a help page from 30 on shows, -1 past the described kinds.
   i32 HelpKind(i32 page) const;
 
